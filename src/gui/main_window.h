@@ -1,0 +1,68 @@
+// The main window: menu bar, toolbar, the input-file, output-folder and
+// output-format rows with their small buttons, the Convert button, the
+// notice line and the status bar. Its height is fixed; widening it widens
+// the three boxes and moves the buttons by the same amount.
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+
+#include "gui/main_controls.h"
+
+class QAction;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace tarvik {
+
+inline constexpr int kMainWindowMinWidth = 510;
+inline constexpr int kMainWindowHeight = 260;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    MainWindow();
+
+    // The start-up tasks once the window exists: geometry, boxes, a fresh
+    // job; then the window is shown.
+    void Finish();
+
+    // One command, whatever its source.
+    void RunCommand(int number);
+
+    // Rebuilds the toolbar at the current [Interface] UI Size.
+    void BuildMainToolbar();
+
+    const MainControls& Controls() const { return controls_; }
+    QAction* CommandAction(int number) const;
+    QToolBar* MainToolbar() const { return toolbar_; }
+    QPushButton* ConvertButton() const { return convertButton_; }
+    // 0: input file, 1: output folder, 2: format options.
+    QToolButton* FieldButton(int row) const {
+        return fieldButtons_.at(static_cast<std::size_t>(row));
+    }
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildActions();
+    void BuildMainMenu();
+    QWidget* BuildPanel();
+    QToolButton* BuildFieldButton(int command);
+    void FillOutputFormatBox();
+    void FitHeight();
+
+    MainControls controls_;
+    std::map<int, QAction*> actions_;
+    QToolBar* toolbar_ = nullptr;
+    QPushButton* convertButton_ = nullptr;
+    std::array<QToolButton*, 3> fieldButtons_{};
+};
+
+}  // namespace tarvik
