@@ -267,7 +267,6 @@ int CheckJob(const RunPrinter& p, std::vector<std::string>& files) {
 }
 
 int Convert(const RunPrinter& p, const std::vector<std::string>& files) {
-    FillJobOutputFields();
     p.Status(CatalogText("General", "Importing"));
     const int total = AddInputs(files);
     p.Status(FillPlaceholders(CatalogText("Msg", "Import complete"), std::to_string(total)));
@@ -277,7 +276,7 @@ int Convert(const RunPrinter& p, const std::vector<std::string>& files) {
         return kRunIncomplete;
     }
     p.Status(CatalogText("General", "Converting"));
-    const int converted = RunConversionWorker();
+    const int converted = RunConversionWorker(PlanRun(Settings, Job, InputList));
     if (converted == 0) {
         ConsoleLine(CatalogText("Msg", "Conversion is not complete"));
         return kRunIncomplete;

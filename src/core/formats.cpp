@@ -215,8 +215,7 @@ int AutoOutputBpp(std::string_view key, int sourceBpp) {
     return chosen != 0 ? chosen : last;
 }
 
-int OutputSaveFlags(std::string_view key) {
-    const auto& o = Settings.Output;
+int OutputSaveFlags(std::string_view key, const OutputSettings& o) {
     if (key == "bmp") {
         return Pick(o.BmpCompression, {0, 1});
     }
@@ -247,9 +246,9 @@ int OutputSaveFlags(std::string_view key) {
     return 0;
 }
 
-int OutputBppSetting(std::string_view key) {
+int OutputBppSetting(std::string_view key, const SettingsRecord& settings) {
     const SettingRow* row = FindSetting("Output", UpperAscii(key) + " BPP");
-    return row == nullptr ? 0 : static_cast<int>(FieldNumber(row->field, Settings));
+    return row == nullptr ? 0 : static_cast<int>(FieldNumber(row->field, settings));
 }
 
 std::vector<std::string> BuildAcceptedExtensions() {

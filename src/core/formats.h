@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings.h"
+
 namespace tarvik {
 
 struct FormatRecord {
@@ -40,12 +42,12 @@ const std::vector<InputFormatRow>& InputFormatTable();
 bool IsValidOutputFormat(std::string_view key);
 bool IsValidOutputBpp(std::string_view key, int bpp);
 int AutoOutputBpp(std::string_view key, int sourceBpp);
-// The FreeImage save flags for the key, read from Settings.
-int OutputSaveFlags(std::string_view key);
+// The FreeImage save flags for the key, from the [Output] settings.
+int OutputSaveFlags(std::string_view key, const OutputSettings& output);
 
 // The bit-depth setting of an output format ([Output] BMP BPP for "bmp");
 // 0 for a key without one.
-int OutputBppSetting(std::string_view key);
+int OutputBppSetting(std::string_view key, const SettingsRecord& settings);
 
 // Lower-case extensions whose canonical key is in InputFormats, in table
 // order (jpg, jpeg, jpe, jif).

@@ -5,8 +5,6 @@
 #include <thread>
 
 #include "core/files.h"
-#include "core/formats.h"
-#include "core/job.h"
 #include "core/setting_values.h"
 #include "core/settings.h"
 #include "engine/drawing.h"
@@ -20,14 +18,6 @@ std::thread g_worker;
 std::atomic<bool> g_finished{true};
 
 }  // namespace
-
-void FillJobOutputFields() {
-    const FormatRecord* format = OutputFormatRecord(Job.OutputExtension);
-    Job.OutputFormatId = format != nullptr ? format->FormatId : 0;
-    Job.OutputBpp = OutputBppSetting(Job.OutputExtension);
-    Job.SaveFlags = OutputSaveFlags(Job.OutputExtension);
-    Job.AutoBpp = Job.OutputBpp == 0 ? 1 : 0;
-}
 
 WatermarkCheck PrepareWatermark() {
     const auto& w = Settings.Watermark;
@@ -47,14 +37,14 @@ WatermarkCheck PrepareWatermark() {
     }
 }
 
-bool StartConversionWorker() {
+bool StartConversionWorker(RunPlan plan) {
     if (g_worker.joinable()) {
         return false;
     }
     PrepareProgress();
     g_finished = false;
-    g_worker = std::thread([] {
-        ConversionWorker();
+    g_worker = std::thread([owned = std::move(plan)]() mutable {
+        ConversionWorker(std::move(owned));
         g_finished = true;
     });
     return true;
@@ -100,8 +90,8 @@ std::int32_t FinishConversionWorker() {
     return ReadConversionProgress().Count;
 }
 
-std::int32_t RunConversionWorker() {
-    StartConversionWorker();
+std::int32_t RunConversionWorker(RunPlan plan) {
+    StartConversionWorker(std::move(plan));
     return FinishConversionWorker();
 }
 

@@ -1,16 +1,14 @@
-// The engine's interface for both front ends: the job's output fields, the
-// watermark checks, and a run of the conversion worker on its own thread
-// that the front end can watch, pause, resume and stop.
+// The engine's interface for both front ends: the watermark checks and a
+// run of the conversion worker over a plan, on its own thread, that the
+// front end can watch, pause, resume and stop.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace tarvik {
+#include "engine/run_plan.h"
 
-// Job.OutputFormatId, Job.OutputBpp, Job.SaveFlags and Job.AutoBpp for
-// Job.OutputExtension, from the output format table and Settings.
-void FillJobOutputFields();
+namespace tarvik {
 
 enum class WatermarkCheck {
     Ok,
@@ -32,9 +30,10 @@ struct ProgressSnapshot {
     std::int32_t Count = 0;
 };
 
-// Resets ConversionProgress and starts ConversionWorker on its own thread;
-// false when a run is already going.
-bool StartConversionWorker();
+// Resets ConversionProgress and starts ConversionWorker on its own thread
+// with the plan (PlanRun, engine/run_plan.h); false when a run is already
+// going.
+bool StartConversionWorker(RunPlan plan);
 // True from the start until the worker has finished its last file.
 bool ConversionWorkerRunning();
 // Index, CurrentFile and Count, read under ProgressLock.
@@ -53,7 +52,7 @@ void StopConversionWorker();
 // Waits for the worker to end and returns the number of files converted.
 std::int32_t FinishConversionWorker();
 // Start and finish in one call: the command-line run.
-std::int32_t RunConversionWorker();
+std::int32_t RunConversionWorker(RunPlan plan);
 
 // How many threads the runs use: a whole number, or 0 for one per
 // hardware thread (never more than a run has files).

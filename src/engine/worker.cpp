@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "core/catalog.h"
@@ -90,8 +89,8 @@ void ReportFailedFile(const FileRun& file) {
 // under ProgressLock; the turn to finish one passes from file to file at
 // the pause gate, so a thread waiting for it holds when the run is paused.
 struct Run {
-    std::vector<std::pair<std::string, std::string>> files;  // path, sub-folder
-    bool lines = false;
+    explicit Run(const RunPlan& p) : plan(p) {}
+    const RunPlan& plan;
     std::size_t next = 0;        // guarded by ProgressLock
     std::size_t turn = 0;        // changed at the pause gate
     std::int32_t converted = 0;  // written in turn
@@ -103,27 +102,28 @@ struct Run {
 // under the same lock.
 bool TakeNextFile(Run& run, std::size_t& index) {
     const std::lock_guard<std::mutex> guard(ProgressLock);
-    if (ConversionProgress.Running == 0 || run.next >= run.files.size()) {
+    if (ConversionProgress.Running == 0 || run.next >= run.plan.Inputs.size()) {
         return false;
     }
     index = run.next++;
     ConversionProgress.Index = static_cast<std::int32_t>(run.next);
-    ConversionProgress.CurrentFile = run.files[index].first;
+    ConversionProgress.CurrentFile = run.plan.Inputs[index].SourceFile;
     return true;
 }
 
 // The file's turn: the job's per-file fields, the output and its lines,
 // exactly as one file after the other.
 void FinishInTurn(Run& run, FileRun& file) {
-    if (run.lines) {
+    const bool lines = run.plan.DebugLines;
+    if (lines) {
         ConsoleLine(CatalogText("Debug", "Processing") + file.SourceFile);
     }
     const bool ok = FinishFileInOrder(file, run.names);
-    if (run.lines) {
+    if (lines) {
         ConsoleLine(CatalogText("Debug", "Saving As") + Job.OutputFile);
         ConsoleLine(CatalogText("Debug", ok ? "OK" : "Not OK"));
     }
-    if (!ok && Job.CommandLineJob != 0) {
+    if (!ok && run.plan.ReportFailures) {
         ReportFailedFile(file);
     }
     if (ok) {
@@ -139,8 +139,8 @@ void ConvertFiles(Run& run) {
     // A stop may come while the thread waits at the gate.
     for (PassPauseGate(); TakeNextFile(run, index); PassPauseGate()) {
         FileRun file;
-        file.SourceFile = run.files[index].first;
-        file.RelativeFolder = run.files[index].second;
+        file.SourceFile = run.plan.Inputs[index].SourceFile;
+        file.RelativeFolder = run.plan.Inputs[index].RelativeFolder;
         RunIndependentSteps(file);
         PassPauseGateWhen([&run, index] { return run.turn == index; });
         FinishInTurn(run, file);
@@ -174,14 +174,16 @@ void SetWorkerThreads(int threads) {
     g_threadSetting = threads;
 }
 
-void ConversionWorker() {
-    Run run;
-    run.lines = Job.CommandLineJob != 0 && Job.RunMode == "DEBUG";
-    for (const auto& [path, entry] : InputList) {
-        run.files.emplace_back(path, entry.RelativeFolder);
-        NoteRunInput(run.names, path, entry.RelativeFolder);
+void ConversionWorker(RunPlan plan) {
+    Job.OutputFormatId = plan.Target.FormatId;
+    Job.OutputBpp = plan.Target.Bpp;
+    Job.AutoBpp = plan.Target.AutoBpp ? 1 : 0;
+    Job.SaveFlags = plan.Target.SaveFlags;
+    Run run(plan);
+    for (const PlannedInput& input : plan.Inputs) {
+        NoteRunInput(run.names, input.SourceFile, input.RelativeFolder);
     }
-    const int threads = WorkerThreadsFor(run.files.size());
+    const int threads = WorkerThreadsFor(plan.Inputs.size());
     JoinPauseGate(threads);
     std::vector<std::thread> helpers;
     for (int i = 1; i < threads; ++i) {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/run_plan.h"
+
 namespace tarvik {
 
 struct ConversionProgressRecord {
@@ -22,14 +24,14 @@ extern std::mutex ProgressLock;
 // Resets the progress record for a new run (Running = 1).
 void PrepareProgress();
 
-// Converts every entry of InputList; the number converted ends up in
+// Converts every input of the plan; the number converted ends up in
 // ConversionProgress.Count. Front ends run it through engine/conversion.h.
 //
 // Several files are converted at once, one per thread and at most one
 // bitmap per thread; each file is named, saved and reported in the list's
 // order, after the file before it has ended, so that everything a user
 // sees is what a one-at-a-time run gives.
-void ConversionWorker();
+void ConversionWorker(RunPlan plan);
 
 // How many threads a run of this many files uses: one per hardware thread
 // (or the count set below), never more than there are files.

@@ -124,13 +124,13 @@ void StartConversion(const MainControls& controls) {
     if (!CheckFolders(controls) || !CheckResize(controls) || !CheckWatermark(controls)) {
         return;
     }
-    FillJobOutputFields();
+    RunPlan plan = PlanRun(Settings, Job, InputList);
     if (RememberOutputFolder(Job.OutputFolder) == 1) {
         RefreshOutputFolderBox(controls);
     }
     SetStatusText(controls, CatalogText("General", "Converting"));
     ProgressWindow progress(controls, static_cast<int>(InputList.size()));
-    progress.Run();
+    progress.Run(std::move(plan));
     if (Settings.Watermark.DoWatermark == 1) {
         ReleaseWatermarkFont();
     }

@@ -108,8 +108,8 @@ ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount)
     connect(timer_, &QTimer::timeout, this, &ProgressWindow::Poll);
 }
 
-void ProgressWindow::Run() {
-    if (!StartConversionWorker()) {
+void ProgressWindow::Run(RunPlan plan) {
+    if (!StartConversionWorker(std::move(plan))) {
         ShowEnd();
     } else {
         timer_->start();

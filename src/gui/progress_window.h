@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/run_plan.h"
 #include "gui/main_controls.h"
 
 class QFontMetrics;
@@ -33,8 +34,9 @@ class ProgressWindow : public QDialog {
   public:
     ProgressWindow(const MainControls& controls, int fileCount);
 
-    // Starts the worker and returns once the window was closed after the end.
-    void Run();
+    // Starts the worker on the plan and returns once the window was closed
+    // after the end.
+    void Run(RunPlan plan);
 
     bool StopRequested() const { return stopRequested_; }
     bool Ended() const { return ended_; }

@@ -66,41 +66,41 @@ TEST_F(Formats, AutoBppTakesTheFirstDepthNotSmaller) {
 }
 
 TEST_F(Formats, SaveFlagsFollowTheSettings) {
-    EXPECT_EQ(OutputSaveFlags("bmp"), 0);
+    EXPECT_EQ(OutputSaveFlags("bmp", Settings.Output), 0);
     Settings.Output.BmpCompression = 1;
-    EXPECT_EQ(OutputSaveFlags("bmp"), 1);
+    EXPECT_EQ(OutputSaveFlags("bmp", Settings.Output), 1);
     Settings.Output.BmpCompression = 2;  // any other value gives no flag
-    EXPECT_EQ(OutputSaveFlags("bmp"), 0);
+    EXPECT_EQ(OutputSaveFlags("bmp", Settings.Output), 0);
 
     Settings.Output.JpgQuality = 80;
     Settings.Output.JpgChroma = 2;
     Settings.Output.JpgSaveAs = 3;
-    EXPECT_EQ(OutputSaveFlags("jpg"), 80 | 0x4000 | 0x2000);
+    EXPECT_EQ(OutputSaveFlags("jpg", Settings.Output), 80 | 0x4000 | 0x2000);
     Settings.Output.PngCompression = 0;
     Settings.Output.PngInterlaced = 1;
-    EXPECT_EQ(OutputSaveFlags("png"), 0x0100 | 0x0200);
+    EXPECT_EQ(OutputSaveFlags("png", Settings.Output), 0x0100 | 0x0200);
     Settings.Output.TiffCompression = 6;
     Settings.Output.TiffColorModel = 1;
-    EXPECT_EQ(OutputSaveFlags("tiff"), 0x4000 | 0x0001);
+    EXPECT_EQ(OutputSaveFlags("tiff", Settings.Output), 0x4000 | 0x0001);
     Settings.Output.WebpQuality = 100;
-    EXPECT_EQ(OutputSaveFlags("webp"), 0x0100);
+    EXPECT_EQ(OutputSaveFlags("webp", Settings.Output), 0x0100);
     Settings.Output.WebpQuality = 75;
-    EXPECT_EQ(OutputSaveFlags("webp"), 75);
+    EXPECT_EQ(OutputSaveFlags("webp", Settings.Output), 75);
     Settings.Output.TgaCompression = 1;
-    EXPECT_EQ(OutputSaveFlags("tga"), 2);
+    EXPECT_EQ(OutputSaveFlags("tga", Settings.Output), 2);
     Settings.Output.ExrCompression = 4;
-    EXPECT_EQ(OutputSaveFlags("exr"), 0x0020);
-    EXPECT_EQ(OutputSaveFlags("jxr"), 100);
-    EXPECT_EQ(OutputSaveFlags("gif"), 0);
-    EXPECT_EQ(OutputSaveFlags("nosuch"), 0);
+    EXPECT_EQ(OutputSaveFlags("exr", Settings.Output), 0x0020);
+    EXPECT_EQ(OutputSaveFlags("jxr", Settings.Output), 100);
+    EXPECT_EQ(OutputSaveFlags("gif", Settings.Output), 0);
+    EXPECT_EQ(OutputSaveFlags("nosuch", Settings.Output), 0);
 }
 
 TEST_F(Formats, BppSettingOfAFormat) {
     Settings.Output.BmpBpp = 8;
     Settings.Output.TiffBpp = 48;
-    EXPECT_EQ(OutputBppSetting("bmp"), 8);
-    EXPECT_EQ(OutputBppSetting("tiff"), 48);
-    EXPECT_EQ(OutputBppSetting("nosuch"), 0);
+    EXPECT_EQ(OutputBppSetting("bmp", Settings), 8);
+    EXPECT_EQ(OutputBppSetting("tiff", Settings), 48);
+    EXPECT_EQ(OutputBppSetting("nosuch", Settings), 0);
 }
 
 }  // namespace

@@ -87,7 +87,6 @@ class BatchRun : public test_bitmaps::EngineTest {
         folder_ = test::MakeTempFolder("batch-run");
         ASSERT_FALSE(folder_.empty());
         Job.OutputExtension = "bmp";
-        FillJobOutputFields();
     }
 
     void TearDown() override {
@@ -140,13 +139,12 @@ class BatchRun : public test_bitmaps::EngineTest {
         // file's size and depth that a watermark text reads.
         Job.SequenceNumber = 1;
         Job.ImageWidth = Job.ImageHeight = 0;
-        FillJobOutputFields();
         SetWorkerThreads(threads);
         Outcome outcome;
         {
             Captured out(stdout);
             Captured err(stderr);
-            outcome.converted = RunConversionWorker();
+            outcome.converted = RunConversionWorker(test_bitmaps::RecordsPlan());
             outcome.out = out.Text();
             outcome.err = err.Text();
         }
@@ -191,7 +189,6 @@ TEST_F(BatchRun, SeveralThreadsGiveWhatOneThreadGives) {
         SCOPED_TRACE(c.name);
         Settings.Advanced.FilenameMask = c.mask;
         Settings.Output.BmpBpp = c.depth;
-        FillJobOutputFields();
         Settings.Frame.DoFrame = c.frame ? 1 : 0;
         Settings.Frame.SolidLeft = Settings.Frame.SolidTop = 3;
         Settings.Frame.SolidOpacity = 160;
@@ -340,7 +337,7 @@ TEST_F(BatchRun, ATakenNameSaysWhichFileWroteItAndHowToKeepBoth) {
         std::string err;
         {
             Captured captured(stderr);
-            EXPECT_EQ(RunConversionWorker(), refused ? 1 : 2);
+            EXPECT_EQ(RunConversionWorker(test_bitmaps::RecordsPlan()), refused ? 1 : 2);
             err = captured.Text();
         }
         const std::string base = c.outputFolder ? root + "out/" : root;
@@ -388,7 +385,7 @@ class BatchPause : public BatchRun {
 TEST_F(BatchPause, APausedRunHoldsEveryThreadAndMovesNothing) {
     AddMedium(10);
     SetWorkerThreads(4);
-    ASSERT_TRUE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     ASSERT_TRUE(WaitUntil([] { return ReadConversionProgress().Index >= 2; }));
     PauseConversionWorker();
     ASSERT_TRUE(WaitUntil(ConversionWorkerHeld));
@@ -418,7 +415,7 @@ TEST_F(BatchPause, StopFinishesTheFilesStartedAndNoOther) {
         folder_ = test::MakeTempFolder(std::string("batch-stop-") + c.name);
         AddMedium(12);
         SetWorkerThreads(c.threads);
-        ASSERT_TRUE(StartConversionWorker());
+        ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
         const int wait = c.waitForIndex;
         ASSERT_TRUE(WaitUntil([wait] { return ReadConversionProgress().Index >= wait; }));
         PauseConversionWorker();
@@ -438,7 +435,7 @@ TEST_F(BatchPause, AStopWhileHeldBeforeTheFirstFileStartsNothing) {
     AddMedium(6);
     SetWorkerThreads(4);
     PauseConversionWorker();
-    ASSERT_TRUE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     ASSERT_TRUE(WaitUntil(ConversionWorkerHeld));
     EXPECT_EQ(ReadConversionProgress().Index, 0);
     StopConversionWorker();

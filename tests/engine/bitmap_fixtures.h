@@ -14,6 +14,7 @@
 #include "core/job.h"
 #include "core/settings.h"
 #include "engine/bitmap.h"
+#include "engine/run_plan.h"
 
 namespace tarvik::test_bitmaps {
 
@@ -120,6 +121,11 @@ inline bool SamePixels(FIBITMAP* a, FIBITMAP* b) {
 
 inline Bitmap Clone(const Bitmap& b) {
     return Bitmap(FreeImage_Clone(b.get()));
+}
+
+// A run over the input list as the front ends plan it from the records.
+inline RunPlan RecordsPlan() {
+    return PlanRun(Settings, Job, InputList);
 }
 
 // Every test starts from the built-in settings and a fresh job record.

@@ -35,7 +35,6 @@ class ConversionRun : public test_bitmaps::EngineTest {
         Job.OutputFolder = folder_ + "out/";
         ASSERT_EQ(mkdir(Job.OutputFolder.c_str(), 0755), 0);
         Job.OutputExtension = "bmp";
-        FillJobOutputFields();
     }
 
     void TearDown() override {
@@ -70,7 +69,7 @@ TEST_F(ConversionRun, CountsOnlyConvertedFilesAndNumbersThemWithoutGaps) {
     AddBytes("b.jpg", "not a picture");
     const std::string last = AddJpeg("c.jpg", {.grey = true});
 
-    EXPECT_EQ(RunConversionWorker(), 2);
+    EXPECT_EQ(RunConversionWorker(test_bitmaps::RecordsPlan()), 2);
     const ProgressSnapshot end = ReadConversionProgress();
     EXPECT_EQ(end.Index, 3);
     EXPECT_EQ(end.CurrentFile, last);
@@ -84,7 +83,7 @@ TEST_F(ConversionRun, ProgressOnlyMovesForwardAndNamesTheFileOfItsIndex) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
         files.push_back(AddJpeg(name, {.width = 800, .height = 600}));
     }
-    ASSERT_TRUE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     std::int32_t last = 0;
     while (ConversionWorkerRunning()) {
         const ProgressSnapshot now = ReadConversionProgress();
@@ -102,7 +101,7 @@ TEST_F(ConversionRun, APausedRunHoldsBeforeItsFirstFileUntilResumed) {
     AddJpeg("a.jpg");
     AddJpeg("b.jpg");
     PauseConversionWorker();
-    ASSERT_TRUE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     ASSERT_TRUE(WaitUntil(ConversionWorkerHeld));
     // While it waits, the window thread can still read the progress.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -118,7 +117,7 @@ TEST_F(ConversionRun, APausedRunHoldsBeforeItsFirstFileUntilResumed) {
 TEST_F(ConversionRun, StopWhileHeldBetweenFilesStartsNoOtherFile) {
     AddJpeg("a.jpg");
     PauseConversionWorker();
-    ASSERT_TRUE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     ASSERT_TRUE(WaitUntil(ConversionWorkerHeld));
     StopConversionWorker();
     EXPECT_EQ(FinishConversionWorker(), 0);
@@ -132,7 +131,7 @@ TEST_F(ConversionRun, StopDuringAFileLetsThatFileFinishAndStartsNoOther) {
     AddJpeg("a.jpg", {.width = 4000, .height = 3000, .quality = 60});
     AddJpeg("b.jpg");
     AddJpeg("c.jpg");
-    ASSERT_TRUE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     ASSERT_TRUE(WaitUntil([] { return ReadConversionProgress().Index >= 1; }));
     PauseConversionWorker();
     ASSERT_TRUE(WaitUntil(ConversionWorkerHeld));
@@ -150,12 +149,12 @@ TEST_F(ConversionRun, StopDuringAFileLetsThatFileFinishAndStartsNoOther) {
 TEST_F(ConversionRun, OnlyOneRunAtATime) {
     AddJpeg("a.jpg");
     PauseConversionWorker();
-    ASSERT_TRUE(StartConversionWorker());
-    EXPECT_FALSE(StartConversionWorker());
+    ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
+    EXPECT_FALSE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     ResumeConversionWorker();
     EXPECT_EQ(FinishConversionWorker(), 1);
     // The gate is open again for the next run.
-    EXPECT_EQ(RunConversionWorker(), 1);
+    EXPECT_EQ(RunConversionWorker(test_bitmaps::RecordsPlan()), 1);
 }
 
 TEST_F(ConversionRun, OutputFieldsFollowTheFormatsDepthSetting) {
@@ -174,11 +173,12 @@ TEST_F(ConversionRun, OutputFieldsFollowTheFormatsDepthSetting) {
         Settings.Output.BmpBpp = c.bpp;
         Settings.Output.BmpCompression = c.compression;
         Job.OutputExtension = "bmp";
-        FillJobOutputFields();
-        EXPECT_EQ(Job.OutputFormatId, FIF_BMP);
-        EXPECT_EQ(Job.OutputBpp, c.outputBpp) << c.bpp;
-        EXPECT_EQ(Job.AutoBpp, c.autoBpp) << c.bpp;
-        EXPECT_EQ(Job.SaveFlags, c.flags) << c.compression;
+        const OutputTarget target = test_bitmaps::RecordsPlan().Target;
+        EXPECT_EQ(target.FormatId, FIF_BMP);
+        EXPECT_EQ(target.Bpp, c.outputBpp) << c.bpp;
+        EXPECT_EQ(target.AutoBpp, c.autoBpp != 0) << c.bpp;
+        EXPECT_EQ(target.SaveFlags, c.flags) << c.compression;
+        EXPECT_EQ(target.Folder, Job.OutputFolder);
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(SaveTest, HeadersTellTheTruthAtEveryDepthAndCompression) {
         for (const int compression : {0, 1}) {
             SCOPED_TRACE(testing::Message() << bpp << " bpp, compression " << compression);
             Settings.Output.BmpCompression = compression;
-            Job.SaveFlags = OutputSaveFlags("bmp");
+            Job.SaveFlags = OutputSaveFlags("bmp", Settings.Output);
             const Bitmap image = AtDepth(bpp);
             ASSERT_TRUE(image);
             const std::string path = folder_.Path() + "out.bmp";
@@ -167,7 +167,7 @@ TEST_F(ShortWrite, KeepsTheOlderOutputAtEveryDepthCompressionAndTable) {
                                                 << ", exact table " << table);
                 Settings.Output.BmpCompression = compression;
                 Settings.Output.BmpColorTable = table;
-                Job.SaveFlags = OutputSaveFlags("bmp");
+                Job.SaveFlags = OutputSaveFlags("bmp", Settings.Output);
                 const Bitmap image = AtDepth(bpp);
                 ASSERT_EQ(SaveOutputImage(image.get(), path), SaveResult::Saved);
                 const std::size_t size = test::ReadFile(path).size();
