@@ -12,6 +12,7 @@
 #include "core/setting_values.h"
 #include "core/settings.h"
 #include "engine/limits.h"
+#include "engine/save.h"
 
 namespace tarvik {
 namespace {
@@ -25,6 +26,7 @@ constexpr std::size_t kQuadBytes = 4;
 // and a full 256-entry colour table.
 constexpr std::size_t kFreeImageHeaderBytes = kHeaderBytes + kPaletteEntries * kQuadBytes;
 constexpr std::size_t kPixelOffsetField = 10;
+constexpr std::size_t kCompressionField = kFileHeaderBytes + 16;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
 
@@ -105,6 +107,9 @@ std::vector<std::uint8_t> BuildExactBmp(FIBITMAP* bitmap, std::span<const std::u
                   static_cast<std::uint32_t>(pixelBytes), static_cast<std::uint32_t>(colors));
     PutPalette(file.data() + kHeaderBytes, FreeImage_GetPalette(bitmap), colors);
     std::memcpy(file.data() + pixelOffset, memory.data() + kFreeImageHeaderBytes, pixelBytes);
+    if (Get32(memory.data() + kCompressionField) == kBiRle8) {
+        ClearRle8Padding(std::span(file).subspan(pixelOffset));
+    }
     return file;
 }
 

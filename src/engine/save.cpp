@@ -30,7 +30,13 @@ void Write32(std::uint8_t* p, std::uint32_t v) {
 }
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
 constexpr std::uint32_t kBiBitfields = 3;
+// The escape codes of an RLE8 stream (a 0 count, then the code).
+constexpr std::uint8_t kRleEndOfLine = 0;
+constexpr std::uint8_t kRleEndOfBitmap = 1;
+constexpr std::uint8_t kRleDelta = 2;
+constexpr std::size_t kRleDeltaBytes = 2;
 
 // The length an uncompressed BMP with this header must have; 0 when the
 // rows are compressed and their length is not known in advance.
@@ -51,7 +57,49 @@ bool UsesExactColorTable() {
            ValueOf<ColorTable>(Settings.Output.BmpColorTable) == ColorTable::Exact;
 }
 
+// The RLE8 stream after the headers, read back, cleared and rewritten when
+// a padding byte held anything.
+bool ClearFileRle8Padding(int fd, std::uint32_t pixelOffset, std::uint64_t fileSize) {
+    if (pixelOffset >= fileSize) {
+        return true;
+    }
+    std::vector<std::uint8_t> stream(fileSize - pixelOffset);
+    const auto length = static_cast<ssize_t>(stream.size());
+    if (pread(fd, stream.data(), stream.size(), pixelOffset) != length) {
+        return false;
+    }
+    return !ClearRle8Padding(stream) ||
+           pwrite(fd, stream.data(), stream.size(), pixelOffset) == length;
+}
+
 }  // namespace
+
+bool ClearRle8Padding(std::span<std::uint8_t> stream) {
+    bool changed = false;
+    std::size_t at = 0;
+    while (at + 1 < stream.size()) {
+        const std::uint8_t count = stream[at];
+        const std::uint8_t code = stream[at + 1];
+        at += 2;
+        if (count > 0 || code == kRleEndOfLine) {
+            continue;
+        }
+        if (code == kRleEndOfBitmap) {
+            break;
+        }
+        if (code == kRleDelta) {
+            at += kRleDeltaBytes;
+            continue;
+        }
+        // A literal run of `code` indexes, padded to an even length.
+        at += code;
+        if ((code & 1) != 0 && at < stream.size()) {
+            changed = changed || stream[at] != 0;
+            stream[at++] = 0;
+        }
+    }
+    return changed;
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat sa {};
@@ -95,6 +143,9 @@ bool FixBmpHeader(int fd) {
     }
     if (compression != 0 && pixelOffset <= fileSize) {
         Write32(header + 34, static_cast<std::uint32_t>(fileSize - pixelOffset));
+    }
+    if (compression == kBiRle8 && !ClearFileRle8Padding(fd, pixelOffset, fileSize)) {
+        return false;
     }
     return pwrite(fd, header, sizeof header, 0) == sizeof header;
 }

@@ -1,6 +1,8 @@
 // The save step: writes the final bitmap to Job.OutputFile safely.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/atomic_file.h"
@@ -27,7 +29,14 @@ bool CreateParentFolders(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 
 // Patches bfSize (and biSizeImage of a compressed bitmap) of the BMP open
-// on fd to match the file's real length.
+// on fd to match the file's real length, and clears the padding bytes of
+// its RLE8 stream.
 bool FixBmpHeader(int fd);
+
+// Sets the byte that pads each odd-length literal run of an RLE8 pixel
+// stream to 0; true when one was not. Readers skip these bytes, but the
+// encoder leaves whatever its buffer held there: stray memory in the file
+// and outputs that differ from run to run.
+bool ClearRle8Padding(std::span<std::uint8_t> stream);
 
 }  // namespace tarvik

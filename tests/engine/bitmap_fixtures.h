@@ -222,4 +222,25 @@ inline std::vector<int> DecodeRle8(const std::vector<std::uint8_t>& data, std::s
     return pixels;
 }
 
+// The bytes that pad odd-length literal runs of an RLE8 pixel stream.
+inline std::vector<int> Rle8PaddingBytes(const std::vector<std::uint8_t>& data, std::size_t at) {
+    std::vector<int> pads;
+    while (at + 1 < data.size()) {
+        const unsigned count = data[at];
+        const unsigned code = data[at + 1];
+        at += 2;
+        if (count > 0 || code == 0) {
+            continue;
+        }
+        if (code == 1) {
+            break;
+        }
+        at += code == 2 ? 2 : code;
+        if (code > 2 && (code & 1) != 0 && at < data.size()) {
+            pads.push_back(data[at++]);
+        }
+    }
+    return pads;
+}
+
 }  // namespace tarvik::test_bitmaps

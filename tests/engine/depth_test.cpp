@@ -1,4 +1,5 @@
 #include "engine/depth.h"
+#include "engine/save.h"
 
 #include <gtest/gtest.h>
 
@@ -300,8 +301,14 @@ TEST_F(ExactTableTest, WritesOnlyTheUsedEntriesInEitherCompression) {
             ASSERT_EQ(bytes[56 + 4 * i], palette[i].rgbRed) << i;
             ASSERT_EQ(bytes[57 + 4 * i], 0) << i;
         }
-        // The pixel bytes are FreeImage's own.
-        EXPECT_TRUE(std::equal(bytes.begin() + offset, bytes.end(), ownBytes.begin() + 1078));
+        // The pixel bytes are FreeImage's own, with the padding of an RLE
+        // stream cleared.
+        std::vector<std::uint8_t> ownPixels(ownBytes.begin() + 1078, ownBytes.end());
+        if (c.rle != 0) {
+            ClearRle8Padding(ownPixels);
+        }
+        EXPECT_TRUE(
+            std::equal(bytes.begin() + offset, bytes.end(), ownPixels.begin(), ownPixels.end()));
 
         if (c.rle != 0) {
             EXPECT_EQ(DecodeRle8(bytes, offset, c.width, c.height), Indexes(image));

@@ -75,12 +75,47 @@ TEST_F(SaveTest, HeadersTellTheTruthAtEveryDepthAndCompression) {
                     }
                 }
                 EXPECT_EQ(decoded, expected);
+                for (const int pad : test_bitmaps::Rle8PaddingBytes(data, h.pixelOffset)) {
+                    EXPECT_EQ(pad, 0);
+                }
             } else {
                 const Bitmap back(FreeImage_Load(FIF_BMP, path.c_str(), 0));
                 ASSERT_TRUE(back);
                 EXPECT_TRUE(SamePixels(back.get(), image.get()));
             }
         }
+    }
+}
+
+// Literal runs of odd length are padded to an even length; the padding
+// byte is cleared and nothing else of the stream changes.
+TEST(Rle8Padding, ClearsOnlyThePaddingOfOddLiteralRuns) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> stream;
+        std::vector<std::uint8_t> cleared;
+        bool changed;
+    } cases[] = {
+        {"odd literal run", {0, 3, 7, 8, 9, 0xAB, 0, 1}, {0, 3, 7, 8, 9, 0, 0, 1}, true},
+        {"even literal run", {0, 4, 7, 8, 9, 10, 0, 1}, {0, 4, 7, 8, 9, 10, 0, 1}, false},
+        {"already clear", {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, false},
+        // Counted runs, ends of lines and deltas carry no padding, even when
+        // their bytes look like a literal run.
+        {"counted runs and a delta",
+         {3, 0, 0, 0, 0, 2, 3, 9, 0, 3, 1, 1, 1, 0xEE, 0, 1},
+         {3, 0, 0, 0, 0, 2, 3, 9, 0, 3, 1, 1, 1, 0, 0, 1},
+         true},
+        {"stops at the end of the bitmap",
+         {0, 1, 0, 3, 1, 2, 3, 0xEE},
+         {0, 1, 0, 3, 1, 2, 3, 0xEE},
+         false},
+        {"cut short inside a run", {0, 5, 1, 2}, {0, 5, 1, 2}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> stream = c.stream;
+        EXPECT_EQ(ClearRle8Padding(stream), c.changed);
+        EXPECT_EQ(stream, c.cleared);
     }
 }
 
