@@ -38,9 +38,8 @@ std::string DefaultText(const SettingRow& row, bool forCommandLine) {
     return std::string(row.def);
 }
 
-void ResetSettings(bool forCommandLine) {
+SettingsRecord DefaultSettings(bool forCommandLine) {
     SettingsRecord fresh;
-    fresh.ConfigFilePath = Settings.ConfigFilePath;  // not a setting: a reset keeps it
     for (const SettingRow& row : SettingRows()) {
         // The centred position depends on the size, which is set first.
         if (row.def == kDefaultCentreX || row.def == kDefaultCentreY) {
@@ -51,6 +50,12 @@ void ResetSettings(bool forCommandLine) {
     const DisplaySize display = PrimaryDisplaySize();
     fresh.Window.X = Centred(display.Width, fresh.Window.Width);
     fresh.Window.Y = Centred(display.Height, fresh.Window.Height);
+    return fresh;
+}
+
+void ResetSettings(bool forCommandLine) {
+    SettingsRecord fresh = DefaultSettings(forCommandLine);
+    fresh.ConfigFilePath = Settings.ConfigFilePath;  // not a setting: a reset keeps it
     Settings = std::move(fresh);
 }
 

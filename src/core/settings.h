@@ -231,8 +231,10 @@ struct SettingsRecord {
 // only reads it.
 extern SettingsRecord Settings;
 
-// Installs every built-in default. The command-line variant differs only
-// in [Transform] Keep Aspect Ratio (0 instead of 1).
+// A record holding every built-in default. The command-line variant
+// differs only in [Transform] Keep Aspect Ratio (0 instead of 1).
+SettingsRecord DefaultSettings(bool forCommandLine);
+// Installs the defaults in Settings; its config file path stays.
 void ResetSettings(bool forCommandLine);
 
 }  // namespace tarvik

@@ -47,16 +47,16 @@ bool WatermarkWaitsForItsTurn() {
 
 // Every step is preceded by the pause gate, so a paused run holds between
 // steps rather than only between files.
-void TransformSteps(FileRun& f) {
+void TransformSteps(const RunPlan& plan, FileRun& f) {
     PassPauseGate();
-    f.Image = RotateImage(std::move(f.Image), &f.Failure);
+    f.Image = RotateImage(std::move(f.Image), plan.Transform, &f.Failure);
     PassPauseGate();
-    f.Image = ResizeImage(std::move(f.Image), Width(f.Image), Height(f.Image), &f.Failure);
+    f.Image = ResizeImage(std::move(f.Image), plan.Transform, &f.Failure);
     // The image size from here on: frame and watermark keep it.
     f.ImageWidth = Width(f.Image);
     f.ImageHeight = Height(f.Image);
     if (f.Image) {
-        FlipImage(f.Image.get());
+        FlipImage(f.Image.get(), plan.Transform);
     }
     PassPauseGate();
     f.Image = AdjustColors(std::move(f.Image));
@@ -94,7 +94,7 @@ bool MayTakeName(FileRun& f, const RunNames& names) {
 
 }  // namespace
 
-void RunIndependentSteps(FileRun& f) {
+void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
     ConvertFailure loadFailure = ConvertFailure::Load;
     f.Image = LoadJpeg(f.SourceFile, &loadFailure);
     f.SourceBpp = static_cast<int>(BitmapBpp(f.Image));
@@ -104,7 +104,7 @@ void RunIndependentSteps(FileRun& f) {
         f.Failure = loadFailure;
         return;
     }
-    TransformSteps(f);
+    TransformSteps(plan, f);
     PassPauseGate();
     f.Image = FrameStep(std::move(f.Image), f.ImageWidth, f.ImageHeight);
     NoteDrawingFailure(f.Image, f.Failure);
@@ -113,7 +113,7 @@ void RunIndependentSteps(FileRun& f) {
     }
 }
 
-bool FinishFileInOrder(FileRun& f, RunNames& names) {
+bool FinishFileInOrder([[maybe_unused]] const RunPlan& plan, FileRun& f, RunNames& names) {
     Job.SourceFile = f.SourceFile;
     Job.RelativeFolder = f.RelativeFolder;
     Job.SourceBpp = f.SourceBpp;
@@ -147,16 +147,6 @@ bool FinishFileInOrder(FileRun& f, RunNames& names) {
             saved == SaveResult::SameAsInput ? ConvertFailure::SameAsInput : ConvertFailure::Save;
     }
     return false;
-}
-
-bool ConvertFile() {
-    FileRun file;
-    file.SourceFile = Job.SourceFile;
-    file.RelativeFolder = Job.RelativeFolder;
-    RunNames names;
-    NoteRunInput(names, file.SourceFile, file.RelativeFolder);
-    RunIndependentSteps(file);
-    return FinishFileInOrder(file, names);
 }
 
 }  // namespace tarvik

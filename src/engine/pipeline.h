@@ -12,6 +12,7 @@
 #include "core/job.h"
 #include "engine/bitmap.h"
 #include "engine/output_names.h"
+#include "engine/run_plan.h"
 
 namespace tarvik {
 
@@ -37,16 +38,12 @@ struct FileRun {
     RunNames::Owner NameHolder;
 };
 
-// The first stage: reads Settings and the run's fixed Job fields only.
-void RunIndependentSteps(FileRun& file);
+// The first stage: reads the plan and the file's record only.
+void RunIndependentSteps(const RunPlan& plan, FileRun& file);
 // The second stage, in order: sets the job's per-file fields from the
 // record, runs the remaining steps, names the file and saves it unless the
 // name is one the run may not take (names), which records what it writes;
 // true when the output was written.
-bool FinishFileInOrder(FileRun& file, RunNames& names);
-
-// Both stages on Job.SourceFile, Job.RelativeFolder: true when the output
-// was written.
-bool ConvertFile();
+bool FinishFileInOrder(const RunPlan& plan, FileRun& file, RunNames& names);
 
 }  // namespace tarvik

@@ -6,7 +6,6 @@
 #include "core/color_text.h"
 #include "core/job.h"
 #include "core/setting_values.h"
-#include "core/settings.h"
 #include "engine/limits.h"
 
 namespace tarvik {
@@ -75,8 +74,7 @@ Bitmap TooLarge(ConvertFailure* failure) {
 
 }  // namespace
 
-Bitmap RotateImage(Bitmap bitmap, ConvertFailure* failure) {
-    const auto& t = Settings.Transform;
+Bitmap RotateImage(Bitmap bitmap, const TransformSettings& t, ConvertFailure* failure) {
     const int angle = t.ImageRotation;
     if (!bitmap || t.DoImageRotation == 0 || angle < kFirstAngle || angle > kLastAngle) {
         return bitmap;
@@ -115,9 +113,9 @@ int ResizeDimension(int value, int unit, int size) {
     return 0;
 }
 
-FREE_IMAGE_FILTER ResizeFilter() {
+FREE_IMAGE_FILTER ResizeFilter(const TransformSettings& t) {
     // The setting follows the order of the names shown to the user.
-    switch (ValueOf<ResizeAlgorithm>(Settings.Transform.ImageResizeAlgorithm)) {
+    switch (ValueOf<ResizeAlgorithm>(t.ImageResizeAlgorithm)) {
         case ResizeAlgorithm::Box:
             return FILTER_BOX;
         case ResizeAlgorithm::Bilinear:
@@ -135,11 +133,12 @@ FREE_IMAGE_FILTER ResizeFilter() {
     }
 }
 
-Bitmap ResizeImage(Bitmap bitmap, int width, int height, ConvertFailure* failure) {
-    const auto& t = Settings.Transform;
+Bitmap ResizeImage(Bitmap bitmap, const TransformSettings& t, ConvertFailure* failure) {
     if (!bitmap || t.DoImageResize == 0) {
         return bitmap;
     }
+    const auto width = static_cast<int>(BitmapWidth(bitmap));
+    const auto height = static_cast<int>(BitmapHeight(bitmap));
     const int tw = ResizeDimension(t.ImageWidth, t.ImageWidthUnit, width);
     const int th = ResizeDimension(t.ImageHeight, t.ImageHeightUnit, height);
     if (tw <= 0 || th <= 0 || (width == tw && height == th)) {
@@ -155,20 +154,20 @@ Bitmap ResizeImage(Bitmap bitmap, int width, int height, ConvertFailure* failure
                          static_cast<std::uint32_t>(target.height))) {
         return TooLarge(failure);
     }
-    const FREE_IMAGE_FILTER filter = ResizeFilter();
+    const FREE_IMAGE_FILTER filter = ResizeFilter(t);
     return ConvertBitmap(std::move(bitmap), [&](FIBITMAP* dib) {
         return FreeImage_Rescale(dib, target.width, target.height, filter);
     });
 }
 
-void FlipImage(FIBITMAP* bitmap) {
+void FlipImage(FIBITMAP* bitmap, const TransformSettings& t) {
     if (bitmap == nullptr) {
         return;
     }
-    if (Settings.Transform.DoImageFlipHorizontal != 0) {
+    if (t.DoImageFlipHorizontal != 0) {
         FreeImage_FlipHorizontal(bitmap);
     }
-    if (Settings.Transform.DoImageFlipVertical != 0) {
+    if (t.DoImageFlipVertical != 0) {
         FreeImage_FlipVertical(bitmap);
     }
 }

@@ -5,19 +5,24 @@
 #include <string_view>
 
 #include "core/job.h"
+#include "core/settings.h"
 #include "engine/bitmap.h"
 
 namespace tarvik {
 
-// A result over the decode limit is refused and, given a record, noted
-// there as too large.
-Bitmap RotateImage(Bitmap bitmap, ConvertFailure* failure = nullptr);
+// Each step reads the [Transform] group it is given. A result over the
+// decode limit is refused and, given a record, noted there as too large.
+Bitmap RotateImage(Bitmap bitmap, const TransformSettings& transform,
+                   ConvertFailure* failure = nullptr);
 
 // unit 0 pixels: value; unit 1 percent: value% of size, halves to even.
 int ResizeDimension(int value, int unit, int size);
-FREE_IMAGE_FILTER ResizeFilter();
-Bitmap ResizeImage(Bitmap bitmap, int width, int height, ConvertFailure* failure = nullptr);
+FREE_IMAGE_FILTER ResizeFilter(const TransformSettings& transform);
+// The target size is taken of the bitmap's own size.
+Bitmap ResizeImage(Bitmap bitmap, const TransformSettings& transform,
+                   ConvertFailure* failure = nullptr);
 
-void FlipImage(FIBITMAP* bitmap);
+// In place.
+void FlipImage(FIBITMAP* bitmap, const TransformSettings& transform);
 
 }  // namespace tarvik

@@ -118,7 +118,7 @@ void FinishInTurn(Run& run, FileRun& file) {
     if (lines) {
         ConsoleLine(CatalogText("Debug", "Processing") + file.SourceFile);
     }
-    const bool ok = FinishFileInOrder(file, run.names);
+    const bool ok = FinishFileInOrder(run.plan, file, run.names);
     if (lines) {
         ConsoleLine(CatalogText("Debug", "Saving As") + Job.OutputFile);
         ConsoleLine(CatalogText("Debug", ok ? "OK" : "Not OK"));
@@ -141,7 +141,7 @@ void ConvertFiles(Run& run) {
         FileRun file;
         file.SourceFile = run.plan.Inputs[index].SourceFile;
         file.RelativeFolder = run.plan.Inputs[index].RelativeFolder;
-        RunIndependentSteps(file);
+        RunIndependentSteps(run.plan, file);
         PassPauseGateWhen([&run, index] { return run.turn == index; });
         FinishInTurn(run, file);
         ChangeAtPauseGate([&run] { ++run.turn; });

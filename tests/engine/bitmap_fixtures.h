@@ -128,13 +128,16 @@ inline RunPlan RecordsPlan() {
     return PlanRun(Settings, Job, InputList);
 }
 
-// Every test starts from the built-in settings and a fresh job record.
+// Every test starts from the built-in settings and a fresh job record;
+// steps take their groups from settings_.
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetSettings(false);
         ResetJob();
     }
+
+    SettingsRecord settings_ = DefaultSettings(false);
 };
 
 // A private folder removed with everything in it.

@@ -22,10 +22,10 @@ using test_bitmaps::SolidBitmap;
 class RotateTest : public EngineTest {
   protected:
     void Rotate(int type, int angle, const char* back = "000000") {
-        Settings.Transform.DoImageRotation = 1;
-        Settings.Transform.ImageRotationType = static_cast<Byte>(type);
-        Settings.Transform.ImageRotation = angle;
-        Settings.Transform.ImageRotationBackColor = back;
+        settings_.Transform.DoImageRotation = 1;
+        settings_.Transform.ImageRotationType = static_cast<Byte>(type);
+        settings_.Transform.ImageRotation = angle;
+        settings_.Transform.ImageRotationBackColor = back;
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(RotateTest, SizeAndDepthByTypeAndAngle) {
         Rotate(c.type, c.angle);
         Bitmap source = c.bpp == 8 ? GreyBitmap(640, 480) : SolidBitmap(640, 480, kWhite, c.bpp);
         FIBITMAP* const before = source.get();
-        const Bitmap rotated = RotateImage(std::move(source));
+        const Bitmap rotated = RotateImage(std::move(source), settings_.Transform);
         ASSERT_TRUE(rotated);
         // A freed bitmap's address may be reused, so only sameness is telling.
         if (c.untouched) {
@@ -77,10 +77,10 @@ TEST_F(RotateTest, SizeAndDepthByTypeAndAngle) {
 
 TEST_F(RotateTest, OffLeavesTheBitmap) {
     Rotate(0, 90);
-    Settings.Transform.DoImageRotation = 0;
+    settings_.Transform.DoImageRotation = 0;
     Bitmap source = GreyBitmap(64, 48);
     FIBITMAP* const before = source.get();
-    EXPECT_EQ(RotateImage(std::move(source)).get(), before);
+    EXPECT_EQ(RotateImage(std::move(source), settings_.Transform).get(), before);
 }
 
 TEST_F(RotateTest, SimpleRotationFillsCornersWithTheBackColour) {
@@ -97,7 +97,7 @@ TEST_F(RotateTest, SimpleRotationFillsCornersWithTheBackColour) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.angle << " " << c.back);
         Rotate(0, c.angle, c.back);
-        const Bitmap rotated = RotateImage(SolidBitmap(640, 480, kWhite));
+        const Bitmap rotated = RotateImage(SolidBitmap(640, 480, kWhite), settings_.Transform);
         ASSERT_TRUE(rotated);
         const unsigned right = BitmapWidth(rotated) - 1;
         const unsigned top = BitmapHeight(rotated) - 1;
@@ -111,7 +111,7 @@ TEST_F(RotateTest, SimpleRotationFillsCornersWithTheBackColour) {
 
 TEST_F(RotateTest, AdvancedRotationTurnsAboutTheCentre) {
     Rotate(1, 180);
-    const Bitmap rotated = RotateImage(GradientBitmap(640, 480));
+    const Bitmap rotated = RotateImage(GradientBitmap(640, 480), settings_.Transform);
     ASSERT_TRUE(rotated);
     // Red rises and green rises along x and y; half a turn reverses both.
     EXPECT_GT(PixelAt(rotated, 10, 10).r, 240);
@@ -145,8 +145,8 @@ TEST_F(EngineTest, ResizeFilterFollowsTheOrderOfTheNames) {
         {4, FILTER_CATMULLROM}, {5, FILTER_LANCZOS3}, {6, FILTER_BICUBIC}, {-1, FILTER_BICUBIC},
     };
     for (const auto& c : cases) {
-        Settings.Transform.ImageResizeAlgorithm = static_cast<Byte>(c.setting);
-        EXPECT_EQ(ResizeFilter(), c.filter) << c.setting;
+        settings_.Transform.ImageResizeAlgorithm = static_cast<Byte>(c.setting);
+        EXPECT_EQ(ResizeFilter(settings_.Transform), c.filter) << c.setting;
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(EngineTest, ResizeBySizeUnitsAspectAndType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& t = Settings.Transform;
+        auto& t = settings_.Transform;
         t.DoImageResize = 1;
         t.ImageWidth = c.tw;
         t.ImageWidthUnit = static_cast<Byte>(c.twUnit);
@@ -185,8 +185,7 @@ TEST_F(EngineTest, ResizeBySizeUnitsAspectAndType) {
         t.ImageResizeType = c.largeOnly ? 1 : 0;
         Bitmap source = SolidBitmap(c.w, c.h, kWhite);
         FIBITMAP* const before = source.get();
-        const Bitmap resized =
-            ResizeImage(std::move(source), static_cast<int>(c.w), static_cast<int>(c.h));
+        const Bitmap resized = ResizeImage(std::move(source), settings_.Transform);
         ASSERT_TRUE(resized);
         if (c.untouched) {
             EXPECT_EQ(resized.get(), before);
@@ -198,14 +197,14 @@ TEST_F(EngineTest, ResizeBySizeUnitsAspectAndType) {
 
 // Sizes beyond the decode limit are refused before anything is allocated.
 TEST_F(EngineTest, ResizingBeyondTheDecodeLimitFailsAtOnce) {
-    auto& t = Settings.Transform;
+    auto& t = settings_.Transform;
     t.DoImageResize = 1;
     t.KeepAspectRatio = 0;
     t.ImageWidthUnit = t.ImageHeightUnit = 0;
     t.ImageWidth = 40000;
     t.ImageHeight = 40000;
     ConvertFailure failure = ConvertFailure::None;
-    EXPECT_FALSE(ResizeImage(SolidBitmap(200, 100, {1, 2, 3}), 200, 100, &failure));
+    EXPECT_FALSE(ResizeImage(SolidBitmap(200, 100, {1, 2, 3}), t, &failure));
     EXPECT_EQ(failure, ConvertFailure::TooLarge);
 }
 
@@ -228,12 +227,12 @@ TEST(DecodeLimit, TurnedImagesGrowToHoldTheirCorners) {
 }
 
 TEST_F(EngineTest, ResizeOffLeavesTheBitmap) {
-    Settings.Transform.DoImageResize = 0;
-    Settings.Transform.ImageWidth = 10;
-    Settings.Transform.ImageHeight = 10;
+    settings_.Transform.DoImageResize = 0;
+    settings_.Transform.ImageWidth = 10;
+    settings_.Transform.ImageHeight = 10;
     Bitmap source = SolidBitmap(64, 48, kWhite);
     FIBITMAP* const before = source.get();
-    EXPECT_EQ(ResizeImage(std::move(source), 64, 48).get(), before);
+    EXPECT_EQ(ResizeImage(std::move(source), settings_.Transform).get(), before);
 }
 
 TEST_F(EngineTest, FlipsMirrorAndBothTurnByHalf) {
@@ -245,10 +244,10 @@ TEST_F(EngineTest, FlipsMirrorAndBothTurnByHalf) {
     const Bitmap original = GradientBitmap(kW, kH);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "h " << c.horizontal << " v " << c.vertical);
-        Settings.Transform.DoImageFlipHorizontal = c.horizontal ? 1 : 0;
-        Settings.Transform.DoImageFlipVertical = c.vertical ? 1 : 0;
+        settings_.Transform.DoImageFlipHorizontal = c.horizontal ? 1 : 0;
+        settings_.Transform.DoImageFlipVertical = c.vertical ? 1 : 0;
         const Bitmap flipped = Clone(original);
-        FlipImage(flipped.get());
+        FlipImage(flipped.get(), settings_.Transform);
         for (unsigned y = 0; y < kH; ++y) {
             for (unsigned x = 0; x < kW; ++x) {
                 const unsigned sx = c.horizontal ? kW - 1 - x : x;
@@ -260,15 +259,15 @@ TEST_F(EngineTest, FlipsMirrorAndBothTurnByHalf) {
 }
 
 TEST_F(EngineTest, TransformsPassAMissingBitmapAlong) {
-    Settings.Transform.DoImageRotation = 1;
-    Settings.Transform.ImageRotation = 90;
-    Settings.Transform.DoImageResize = 1;
-    Settings.Transform.ImageWidth = 10;
-    Settings.Transform.ImageHeight = 10;
-    Settings.Transform.DoImageFlipHorizontal = 1;
-    EXPECT_FALSE(RotateImage(Bitmap()));
-    EXPECT_FALSE(ResizeImage(Bitmap(), 640, 480));
-    FlipImage(nullptr);
+    settings_.Transform.DoImageRotation = 1;
+    settings_.Transform.ImageRotation = 90;
+    settings_.Transform.DoImageResize = 1;
+    settings_.Transform.ImageWidth = 10;
+    settings_.Transform.ImageHeight = 10;
+    settings_.Transform.DoImageFlipHorizontal = 1;
+    EXPECT_FALSE(RotateImage(Bitmap(), settings_.Transform));
+    EXPECT_FALSE(ResizeImage(Bitmap(), settings_.Transform));
+    FlipImage(nullptr, settings_.Transform);
 }
 
 }  // namespace
