@@ -1,7 +1,5 @@
 #include "engine/color.h"
 
-#include "core/settings.h"
-
 namespace tarvik {
 namespace {
 
@@ -14,8 +12,7 @@ Bitmap To24IfWiderThan32(Bitmap bitmap) {
 
 }  // namespace
 
-Bitmap AdjustColors(Bitmap bitmap) {
-    const auto& a = Settings.Adjustment;
+Bitmap AdjustColors(Bitmap bitmap, const AdjustmentSettings& a) {
     if (!bitmap || a.DoImageColorCorrection == 0) {
         return bitmap;
     }
@@ -32,20 +29,20 @@ Bitmap AdjustColors(Bitmap bitmap) {
     return bitmap;
 }
 
-Bitmap GreyscaleImage(Bitmap bitmap) {
-    if (!bitmap || Settings.Adjustment.DoImageGreyscale == 0) {
+Bitmap GreyscaleImage(Bitmap bitmap, const AdjustmentSettings& a) {
+    if (!bitmap || a.DoImageGreyscale == 0) {
         return bitmap;
     }
     bitmap = To24IfWiderThan32(std::move(bitmap));
     return ConvertBitmap(std::move(bitmap), FreeImage_ConvertToGreyscale);
 }
 
-Bitmap ThresholdImage(Bitmap bitmap) {
-    if (!bitmap || Settings.Adjustment.DoImageThreshold == 0) {
+Bitmap ThresholdImage(Bitmap bitmap, const AdjustmentSettings& a) {
+    if (!bitmap || a.DoImageThreshold == 0) {
         return bitmap;
     }
     // Only the low byte of the level counts: 256 acts as 0.
-    const auto level = static_cast<BYTE>(Settings.Adjustment.ImageThreshold & 0xFF);
+    const auto level = static_cast<BYTE>(a.ImageThreshold & 0xFF);
     bitmap = To24IfWiderThan32(std::move(bitmap));
     return ConvertBitmap(std::move(bitmap),
                          [level](FIBITMAP* dib) { return FreeImage_Threshold(dib, level); });

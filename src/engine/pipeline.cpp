@@ -59,9 +59,9 @@ void TransformSteps(const RunPlan& plan, FileRun& f) {
         FlipImage(f.Image.get(), plan.Transform);
     }
     PassPauseGate();
-    f.Image = AdjustColors(std::move(f.Image));
-    f.Image = GreyscaleImage(std::move(f.Image));
-    f.Image = ThresholdImage(std::move(f.Image));
+    f.Image = AdjustColors(std::move(f.Image), plan.Adjustment);
+    f.Image = GreyscaleImage(std::move(f.Image), plan.Adjustment);
+    f.Image = ThresholdImage(std::move(f.Image), plan.Adjustment);
     NoteFailure(f.Image, ConvertFailure::Operation, f.Failure);
 }
 

@@ -35,7 +35,7 @@ Bitmap WhiteAt(unsigned bpp) {
 class ColorTest : public EngineTest {
   protected:
     void Correction(int brightness, int contrast, float gamma, bool invert) {
-        auto& a = Settings.Adjustment;
+        auto& a = settings_.Adjustment;
         a.DoImageColorCorrection = 1;
         a.ImageBrightness = brightness;
         a.ImageContrast = contrast;
@@ -49,7 +49,7 @@ TEST_F(ColorTest, NeutralCorrectionLeavesThePixels) {
     const Bitmap original = GradientBitmap(64, 48);
     Bitmap work = Clone(original);
     FIBITMAP* const before = work.get();
-    const Bitmap adjusted = AdjustColors(std::move(work));
+    const Bitmap adjusted = AdjustColors(std::move(work), settings_.Adjustment);
     EXPECT_EQ(adjusted.get(), before);  // in place
     EXPECT_TRUE(SamePixels(adjusted.get(), original.get()));
 }
@@ -69,7 +69,7 @@ TEST_F(ColorTest, InvertTurnsWhiteBlackAtEveryWorkingDepth) {
         Correction(0, 0, 1.0f, true);
         Bitmap source = WhiteAt(c.bpp);
         ASSERT_EQ(BitmapBpp(source), c.bpp);
-        const Bitmap adjusted = AdjustColors(std::move(source));
+        const Bitmap adjusted = AdjustColors(std::move(source), settings_.Adjustment);
         ASSERT_TRUE(adjusted);
         EXPECT_EQ(BitmapBpp(adjusted), c.expectedBpp);
         EXPECT_EQ(PixelAt(adjusted, 3, 2), c.expected);
@@ -86,7 +86,8 @@ TEST_F(ColorTest, BrightnessAndGammaChangeThePixels) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.brightness << " " << c.gamma);
         Correction(c.brightness, c.contrast, c.gamma, false);
-        const Bitmap adjusted = AdjustColors(SolidBitmap(8, 8, Rgb{100, 100, 100}));
+        const Bitmap adjusted =
+            AdjustColors(SolidBitmap(8, 8, Rgb{100, 100, 100}), settings_.Adjustment);
         ASSERT_TRUE(adjusted);
         const int grey = PixelAt(adjusted, 1, 1).g;
         EXPECT_EQ(grey > 100, c.brighter) << grey;
@@ -95,12 +96,12 @@ TEST_F(ColorTest, BrightnessAndGammaChangeThePixels) {
 }
 
 TEST_F(ColorTest, GreyscaleGivesAnEightBitGreyImage) {
-    Settings.Adjustment.DoImageGreyscale = 1;
+    settings_.Adjustment.DoImageGreyscale = 1;
     for (const unsigned bpp : {24u, 32u, 48u}) {
         SCOPED_TRACE(bpp);
         Bitmap source = bpp == 48 ? Bitmap(FreeImage_ConvertToRGB16(SolidBitmap(8, 8, kRed).get()))
                                   : SolidBitmap(8, 8, kRed, bpp);
-        const Bitmap grey = GreyscaleImage(std::move(source));
+        const Bitmap grey = GreyscaleImage(std::move(source), settings_.Adjustment);
         ASSERT_TRUE(grey);
         EXPECT_EQ(BitmapBpp(grey), 8u);
         EXPECT_EQ(FreeImage_GetColorType(grey.get()), FIC_MINISBLACK);
@@ -113,9 +114,9 @@ TEST_F(ColorTest, GreyscaleGivesAnEightBitGreyImage) {
 }
 
 TEST_F(ColorTest, ThresholdLeavesOnlyBlackAndWhite) {
-    Settings.Adjustment.DoImageThreshold = 1;
-    Settings.Adjustment.ImageThreshold = 128;
-    const Bitmap bw = ThresholdImage(GradientBitmap(64, 48));
+    settings_.Adjustment.DoImageThreshold = 1;
+    settings_.Adjustment.ImageThreshold = 128;
+    const Bitmap bw = ThresholdImage(GradientBitmap(64, 48), settings_.Adjustment);
     ASSERT_TRUE(bw);
     EXPECT_EQ(BitmapBpp(bw), 1u);
     int black = 0;
@@ -132,11 +133,11 @@ TEST_F(ColorTest, ThresholdLeavesOnlyBlackAndWhite) {
 }
 
 TEST_F(ColorTest, ThresholdUsesOnlyTheLowByte) {
-    Settings.Adjustment.DoImageThreshold = 1;
+    settings_.Adjustment.DoImageThreshold = 1;
     const Bitmap original = GradientBitmap(32, 32);
     auto thresholded = [&](int level) {
-        Settings.Adjustment.ImageThreshold = level;
-        return ThresholdImage(Clone(original));
+        settings_.Adjustment.ImageThreshold = level;
+        return ThresholdImage(Clone(original), settings_.Adjustment);
     };
     const Bitmap at0 = thresholded(0);
     const Bitmap at256 = thresholded(256);
@@ -151,17 +152,17 @@ TEST_F(ColorTest, ThresholdUsesOnlyTheLowByte) {
 TEST_F(ColorTest, OffOrMissingBitmapPassesThrough) {
     Bitmap source = GradientBitmap(8, 8);
     FIBITMAP* const before = source.get();
-    source = AdjustColors(std::move(source));
-    source = GreyscaleImage(std::move(source));
-    source = ThresholdImage(std::move(source));
+    source = AdjustColors(std::move(source), settings_.Adjustment);
+    source = GreyscaleImage(std::move(source), settings_.Adjustment);
+    source = ThresholdImage(std::move(source), settings_.Adjustment);
     EXPECT_EQ(source.get(), before);
 
     Correction(10, 10, 1.5f, true);
-    Settings.Adjustment.DoImageGreyscale = 1;
-    Settings.Adjustment.DoImageThreshold = 1;
-    EXPECT_FALSE(AdjustColors(Bitmap()));
-    EXPECT_FALSE(GreyscaleImage(Bitmap()));
-    EXPECT_FALSE(ThresholdImage(Bitmap()));
+    settings_.Adjustment.DoImageGreyscale = 1;
+    settings_.Adjustment.DoImageThreshold = 1;
+    EXPECT_FALSE(AdjustColors(Bitmap(), settings_.Adjustment));
+    EXPECT_FALSE(GreyscaleImage(Bitmap(), settings_.Adjustment));
+    EXPECT_FALSE(ThresholdImage(Bitmap(), settings_.Adjustment));
 }
 
 }  // namespace
