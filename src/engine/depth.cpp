@@ -8,9 +8,6 @@
 
 #include "core/atomic_file.h"
 #include "core/formats.h"
-#include "core/job.h"
-#include "core/setting_values.h"
-#include "core/settings.h"
 #include "engine/limits.h"
 #include "engine/save.h"
 
@@ -27,7 +24,6 @@ constexpr std::size_t kQuadBytes = 4;
 constexpr std::size_t kFreeImageHeaderBytes = kHeaderBytes + kPaletteEntries * kQuadBytes;
 constexpr std::size_t kPixelOffsetField = 10;
 constexpr std::size_t kCompressionField = kFileHeaderBytes + 16;
-constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
 
 void Put16(std::uint8_t* p, std::uint32_t v) {
@@ -53,11 +49,8 @@ void PutFileHeader(std::uint8_t* p, std::uint32_t fileSize, std::uint32_t pixelO
 
 // The bitmap's own information header, with the four fields that describe
 // the exact table and the pixel data as written.
-void PutInfoHeader(std::uint8_t* p, const BITMAPINFOHEADER& info, std::uint32_t pixelBytes,
-                   std::uint32_t colors) {
-    const std::uint32_t compression =
-        ValueOf<BmpCompression>(Settings.Output.BmpCompression) == BmpCompression::Rle ? kBiRle8
-                                                                                       : kBiRgb;
+void PutInfoHeader(std::uint8_t* p, const BITMAPINFOHEADER& info, std::uint32_t compression,
+                   std::uint32_t pixelBytes, std::uint32_t colors) {
     Put32(p, static_cast<std::uint32_t>(kInfoHeaderBytes));
     Put32(p + 4, static_cast<std::uint32_t>(info.biWidth));
     Put32(p + 8, static_cast<std::uint32_t>(info.biHeight));
@@ -103,18 +96,20 @@ std::vector<std::uint8_t> BuildExactBmp(FIBITMAP* bitmap, std::span<const std::u
     }
     PutFileHeader(file.data(), static_cast<std::uint32_t>(fileSize),
                   static_cast<std::uint32_t>(pixelOffset));
-    PutInfoHeader(file.data() + kFileHeaderBytes, *FreeImage_GetInfoHeader(bitmap),
+    // The pixels are written as FreeImage compressed them.
+    const std::uint32_t compression = Get32(memory.data() + kCompressionField);
+    PutInfoHeader(file.data() + kFileHeaderBytes, *FreeImage_GetInfoHeader(bitmap), compression,
                   static_cast<std::uint32_t>(pixelBytes), static_cast<std::uint32_t>(colors));
     PutPalette(file.data() + kHeaderBytes, FreeImage_GetPalette(bitmap), colors);
     std::memcpy(file.data() + pixelOffset, memory.data() + kFreeImageHeaderBytes, pixelBytes);
-    if (Get32(memory.data() + kCompressionField) == kBiRle8) {
+    if (compression == kBiRle8) {
         ClearRle8Padding(std::span(file).subspan(pixelOffset));
     }
     return file;
 }
 
-bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
-    for (const char* k : keys) {
+bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
+    for (std::string_view k : keys) {
         if (key == k) {
             return true;
         }
@@ -129,19 +124,19 @@ Bitmap To24Unless24(Bitmap b) {
     return ConvertBitmap(std::move(b), FreeImage_ConvertTo24Bits);
 }
 
-Bitmap To16(Bitmap b) {
+Bitmap To16(Bitmap b, std::string_view extension) {
     if (BitmapBpp(b) > 32) {
         b = ConvertBitmap(std::move(b), FreeImage_ConvertTo24Bits);
     }
     // Icons and Targa store 5-5-5; everything else (a 16-bit BMP) 5-6-5.
-    if (IsOneOf(Job.OutputExtension, {"ico", "tga"})) {
+    if (IsOneOf(extension, {"ico", "tga"})) {
         return ConvertBitmap(std::move(b), FreeImage_ConvertTo16Bits555);
     }
     return ConvertBitmap(std::move(b), FreeImage_ConvertTo16Bits565);
 }
 
-Bitmap To8(Bitmap b) {
-    if (IsOneOf(Job.OutputExtension, {"j2k", "jp2", "jpg", "jxr"})) {
+Bitmap To8(Bitmap b, std::string_view extension) {
+    if (IsOneOf(extension, {"j2k", "jp2", "jpg", "jxr"})) {
         return ConvertBitmap(std::move(b), FreeImage_ConvertTo8Bits);
     }
     b = To24Unless24(std::move(b));
@@ -152,21 +147,16 @@ Bitmap To8(Bitmap b) {
 
 }  // namespace
 
-Bitmap ApplyOutputDepth(Bitmap bitmap) {
-    if (!bitmap) {
-        return bitmap;
-    }
-    if (Job.AutoBpp != 0) {
-        Job.OutputBpp = OutputBppFor(Job.SourceBpp);
-    }
-    return ConvertToOutputDepth(std::move(bitmap), Job.OutputBpp);
+int OutputBppFor(const OutputTarget& target, int sourceBpp) {
+    return target.AutoBpp ? AutoOutputBpp(target.Extension, sourceBpp) : target.Bpp;
 }
 
-int OutputBppFor(int sourceBpp) {
-    return Job.AutoBpp != 0 ? AutoOutputBpp(Job.OutputExtension, sourceBpp) : Job.OutputBpp;
+Bitmap ApplyOutputDepth(Bitmap bitmap, const OutputTarget& target, int sourceBpp) {
+    return ConvertToOutputDepth(std::move(bitmap), OutputBppFor(target, sourceBpp),
+                                target.Extension);
 }
 
-Bitmap ConvertToOutputDepth(Bitmap bitmap, int bpp) {
+Bitmap ConvertToOutputDepth(Bitmap bitmap, int bpp, std::string_view extension) {
     if (BitmapBpp(bitmap) == static_cast<unsigned>(bpp)) {
         return bitmap;
     }
@@ -180,9 +170,9 @@ Bitmap ConvertToOutputDepth(Bitmap bitmap, int bpp) {
         case 24:
             return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo24Bits);
         case 16:
-            return To16(std::move(bitmap));
+            return To16(std::move(bitmap), extension);
         case 8:
-            return To8(std::move(bitmap));
+            return To8(std::move(bitmap), extension);
         case 4:
             return ConvertBitmap(std::move(bitmap), FreeImage_ConvertTo4Bits);
         case 1:
@@ -211,14 +201,14 @@ int UsedPaletteSize(FIBITMAP* bitmap) {
     return highest + 1;
 }
 
-bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path) {
+bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target) {
     if (bitmap == nullptr || FreeImage_GetBPP(bitmap) != 8 ||
         FreeImage_GetPalette(bitmap) == nullptr) {
         return false;
     }
     MemoryStream memory(FreeImage_OpenMemory());
-    if (!memory || !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(Job.OutputFormatId),
-                                           bitmap, memory.get(), Job.SaveFlags)) {
+    if (!memory || !FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(target.FormatId), bitmap,
+                                           memory.get(), target.SaveFlags)) {
         return false;
     }
     BYTE* data = nullptr;

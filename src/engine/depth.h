@@ -2,26 +2,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/bitmap.h"
+#include "engine/run_plan.h"
 
 namespace tarvik {
 
-// Brings the bitmap to Job.OutputBpp bits, first filling in the automatic
-// choice when Job.AutoBpp is set. An unknown depth yields no bitmap.
-Bitmap ApplyOutputDepth(Bitmap bitmap);
-
-// The two halves of ApplyOutputDepth, which read only what stays the same
-// for a whole run, so that several files can be brought to their depth at
-// once: the depth for an image loaded at sourceBpp (Job.OutputBpp or the
-// automatic choice), and the conversion to it.
-int OutputBppFor(int sourceBpp);
-Bitmap ConvertToOutputDepth(Bitmap bitmap, int bpp);
+// The depth of the target for an image loaded at sourceBpp: the format's
+// setting, or the automatic choice for the source.
+int OutputBppFor(const OutputTarget& target, int sourceBpp);
+// Converts to bpp bits as the target's format stores them. An unknown
+// depth yields no bitmap.
+Bitmap ConvertToOutputDepth(Bitmap bitmap, int bpp, std::string_view extension);
+// Both: the bitmap at the target's depth for an image loaded at sourceBpp.
+Bitmap ApplyOutputDepth(Bitmap bitmap, const OutputTarget& target, int sourceBpp);
 
 // The largest palette index used by the pixels, plus one (1..256).
 int UsedPaletteSize(FIBITMAP* bitmap);
 
-// Writes an 8-bit BMP whose colour table holds only the entries used.
-bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path);
+// Writes an 8-bit BMP whose colour table holds only the entries used, with
+// the target's format id and save flags (RLE8 or none).
+bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target);
 
 }  // namespace tarvik

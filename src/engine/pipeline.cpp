@@ -65,7 +65,7 @@ void TransformSteps(const RunPlan& plan, FileRun& f) {
     NoteFailure(f.Image, ConvertFailure::Operation, f.Failure);
 }
 
-void WatermarkAndDepth(FileRun& f) {
+void WatermarkAndDepth(const RunPlan& plan, FileRun& f) {
     if (!f.WatermarkDone) {
         PassPauseGate();
         f.Image = WatermarkStep(std::move(f.Image), f.ImageWidth, f.ImageHeight);
@@ -74,8 +74,8 @@ void WatermarkAndDepth(FileRun& f) {
     }
     if (!f.OutputBpp && f.Image) {
         PassPauseGate();
-        f.OutputBpp = OutputBppFor(f.SourceBpp);
-        f.Image = ConvertToOutputDepth(std::move(f.Image), *f.OutputBpp);
+        f.OutputBpp = OutputBppFor(plan.Target, f.SourceBpp);
+        f.Image = ConvertToOutputDepth(std::move(f.Image), *f.OutputBpp, plan.Target.Extension);
         NoteFailure(f.Image, ConvertFailure::Operation, f.Failure);
     }
 }
@@ -109,11 +109,11 @@ void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
     f.Image = FrameStep(std::move(f.Image), f.ImageWidth, f.ImageHeight);
     NoteDrawingFailure(f.Image, f.Failure);
     if (!WatermarkWaitsForItsTurn()) {
-        WatermarkAndDepth(f);
+        WatermarkAndDepth(plan, f);
     }
 }
 
-bool FinishFileInOrder([[maybe_unused]] const RunPlan& plan, FileRun& f, RunNames& names) {
+bool FinishFileInOrder(const RunPlan& plan, FileRun& f, RunNames& names) {
     Job.SourceFile = f.SourceFile;
     Job.RelativeFolder = f.RelativeFolder;
     Job.SourceBpp = f.SourceBpp;
@@ -121,11 +121,11 @@ bool FinishFileInOrder([[maybe_unused]] const RunPlan& plan, FileRun& f, RunName
     if (!f.Loaded) {
         return false;
     }
-    WatermarkAndDepth(f);
+    WatermarkAndDepth(plan, f);
     Job.Failure = f.Failure;
     // A file whose steps failed before the depth step leaves the depth of
     // the file before it.
-    if (f.OutputBpp && Job.AutoBpp != 0) {
+    if (f.OutputBpp && plan.Target.AutoBpp) {
         Job.OutputBpp = *f.OutputBpp;
     }
     Job.ImageWidth = f.ImageWidth;

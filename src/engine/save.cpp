@@ -250,7 +250,9 @@ bool WriteOutput(FIBITMAP* bitmap, const std::string& path) {
         return false;
     }
     if (UsesExactColorTable()) {
-        return SaveBmpExactColorTable(bitmap, path);
+        const OutputTarget target{Job.OutputExtension, Job.OutputFormatId, Job.OutputBpp,
+                                  Job.AutoBpp != 0,    Job.SaveFlags,      Job.OutputFolder};
+        return SaveBmpExactColorTable(bitmap, path, target);
     }
     TempFile tmp(path);
     const auto fif = static_cast<FREE_IMAGE_FORMAT>(Job.OutputFormatId);

@@ -39,10 +39,17 @@ Bitmap ColourAt(unsigned bpp) {
 class DepthTest : public EngineTest {
   protected:
     void Target(const char* key, int bpp) {
-        Job.OutputExtension = key;
-        Job.OutputBpp = bpp;
-        Job.AutoBpp = 0;
+        target_.Extension = key;
+        target_.Bpp = bpp;
+        target_.AutoBpp = false;
     }
+    // The bitmap at the target's depth, as loaded at its own depth.
+    Bitmap Depth(Bitmap bitmap) {
+        const auto sourceBpp = static_cast<int>(BitmapBpp(bitmap));
+        return ApplyOutputDepth(std::move(bitmap), target_, sourceBpp);
+    }
+
+    OutputTarget target_;
 };
 
 TEST_F(DepthTest, SixteenBitsAreFiveSixFiveExceptForIconsAndTarga) {
@@ -58,7 +65,7 @@ TEST_F(DepthTest, SixteenBitsAreFiveSixFiveExceptForIconsAndTarga) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.key << " from " << c.sourceBpp);
         Target(c.key, 16);
-        const Bitmap out = ApplyOutputDepth(ColourAt(c.sourceBpp));
+        const Bitmap out = Depth(ColourAt(c.sourceBpp));
         ASSERT_TRUE(out);
         EXPECT_EQ(BitmapBpp(out), 16u);
         EXPECT_EQ(FreeImage_GetGreenMask(out.get()), c.greenMask);
@@ -103,7 +110,7 @@ TEST_F(DepthTest, ConvertsToTheRequestedDepth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Target(c.key, c.bpp);
-        const Bitmap out = ApplyOutputDepth(ColourAt(c.sourceBpp));
+        const Bitmap out = Depth(ColourAt(c.sourceBpp));
         ASSERT_TRUE(out);
         EXPECT_EQ(BitmapBpp(out), static_cast<unsigned>(c.bpp));
         EXPECT_EQ(FreeImage_GetImageType(out.get()), c.type);
@@ -113,7 +120,7 @@ TEST_F(DepthTest, ConvertsToTheRequestedDepth) {
 
 TEST_F(DepthTest, DitheredBitmapHoldsOnlyBlackAndWhite) {
     Target("bmp", 1);
-    const Bitmap out = ApplyOutputDepth(GradientBitmap(40, 30));
+    const Bitmap out = Depth(GradientBitmap(40, 30));
     ASSERT_TRUE(out);
     int black = 0;
     for (unsigned y = 0; y < 30; ++y) {
@@ -132,7 +139,7 @@ TEST_F(DepthTest, GreyImageAskedForEightBitsKeepsItsPalette) {
     Bitmap grey = GreyBitmap(16, 16);
     SetIndex(grey, 3, 3, 77);
     FIBITMAP* const before = grey.get();
-    const Bitmap out = ApplyOutputDepth(std::move(grey));
+    const Bitmap out = Depth(std::move(grey));
     EXPECT_EQ(out.get(), before);
     EXPECT_EQ(FreeImage_GetColorType(out.get()), FIC_MINISBLACK);
     EXPECT_EQ(IndexAt(out, 3, 3), 77);
@@ -147,11 +154,10 @@ TEST_F(DepthTest, AutomaticDepthFollowsTheImageAsLoaded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sourceBpp);
         Target("bmp", 0);
-        Job.AutoBpp = 1;
-        Job.SourceBpp = c.sourceBpp;
+        target_.AutoBpp = true;
         Bitmap source = c.bitmapBpp == 8 ? GreyBitmap(8, 8) : GradientBitmap(8, 8);
-        const Bitmap out = ApplyOutputDepth(std::move(source));
-        EXPECT_EQ(Job.OutputBpp, c.expected);
+        EXPECT_EQ(OutputBppFor(target_, c.sourceBpp), c.expected);
+        const Bitmap out = ApplyOutputDepth(std::move(source), target_, c.sourceBpp);
         EXPECT_EQ(BitmapBpp(out), static_cast<unsigned>(c.expected));
     }
 }
@@ -159,10 +165,10 @@ TEST_F(DepthTest, AutomaticDepthFollowsTheImageAsLoaded) {
 TEST_F(DepthTest, UnknownDepthOrMissingBitmapYieldsNone) {
     for (const int bpp : {0, 2, 7, 12, 64, -8}) {
         Target("bmp", bpp);
-        EXPECT_FALSE(ApplyOutputDepth(GradientBitmap(8, 8))) << bpp;
+        EXPECT_FALSE(Depth(GradientBitmap(8, 8))) << bpp;
     }
     Target("bmp", 24);
-    EXPECT_FALSE(ApplyOutputDepth(Bitmap()));
+    EXPECT_FALSE(Depth(Bitmap()));
 }
 
 TEST(UsedPaletteSize, HighestIndexOfThePixelsPlusOne) {
@@ -230,15 +236,14 @@ class ExactTableTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_FALSE(folder_.Path().empty());
-        Job.OutputExtension = "bmp";
-        Job.OutputFormatId = FIF_BMP;
-        Job.OutputBpp = 8;
+        target_.Extension = "bmp";
+        target_.FormatId = FIF_BMP;
+        target_.Bpp = 8;
     }
 
-    void Compression(int rle) {
-        Settings.Output.BmpCompression = rle;
-        Job.SaveFlags = rle != 0 ? BMP_SAVE_RLE : BMP_DEFAULT;
-    }
+    void Compression(int rle) { target_.SaveFlags = rle != 0 ? BMP_SAVE_RLE : BMP_DEFAULT; }
+
+    OutputTarget target_;
 
     std::string File(const char* name) const { return folder_.Path() + name; }
 
@@ -271,8 +276,8 @@ TEST_F(ExactTableTest, WritesOnlyTheUsedEntriesInEitherCompression) {
         const Bitmap image = PaletteBitmap(c.width, c.height, c.highest);
         const std::string exact = File("exact.bmp");
         const std::string own = File("own.bmp");
-        ASSERT_TRUE(SaveBmpExactColorTable(image.get(), exact));
-        ASSERT_TRUE(FreeImage_Save(FIF_BMP, image.get(), own.c_str(), Job.SaveFlags));
+        ASSERT_TRUE(SaveBmpExactColorTable(image.get(), exact, target_));
+        ASSERT_TRUE(FreeImage_Save(FIF_BMP, image.get(), own.c_str(), target_.SaveFlags));
 
         const auto bytes = ReadBytes(exact);
         const auto ownBytes = ReadBytes(own);
@@ -323,7 +328,7 @@ TEST_F(ExactTableTest, WritesOnlyTheUsedEntriesInEitherCompression) {
 TEST_F(ExactTableTest, ThirtySevenColoursSaveEightHundredSeventySixBytes) {
     Compression(0);
     const Bitmap image = PaletteBitmap(40, 30, 36);
-    ASSERT_TRUE(SaveBmpExactColorTable(image.get(), File("exact.bmp")));
+    ASSERT_TRUE(SaveBmpExactColorTable(image.get(), File("exact.bmp"), target_));
     ASSERT_TRUE(FreeImage_Save(FIF_BMP, image.get(), File("own.bmp").c_str(), 0));
     const auto bytes = ReadBytes(File("exact.bmp"));
     ASSERT_GE(bytes.size(), 54u);
@@ -338,7 +343,7 @@ TEST_F(ExactTableTest, GreyImageUpToIndex200HasTwoHundredOneEntries) {
     for (unsigned i = 0; i <= 200; ++i) {
         SetIndex(grey, i % 20, i / 20, static_cast<BYTE>(i));
     }
-    ASSERT_TRUE(SaveBmpExactColorTable(grey.get(), File("grey.bmp")));
+    ASSERT_TRUE(SaveBmpExactColorTable(grey.get(), File("grey.bmp"), target_));
     const auto bytes = ReadBytes(File("grey.bmp"));
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(Le32(bytes, 46), 201u);
@@ -351,8 +356,8 @@ TEST_F(ExactTableTest, GreyImageUpToIndex200HasTwoHundredOneEntries) {
 TEST_F(ExactTableTest, ReplacesAnExistingFile) {
     Compression(0);
     const std::string path = File("out.bmp");
-    ASSERT_TRUE(SaveBmpExactColorTable(PaletteBitmap(64, 64, 200).get(), path));
-    ASSERT_TRUE(SaveBmpExactColorTable(PaletteBitmap(8, 8, 3).get(), path));
+    ASSERT_TRUE(SaveBmpExactColorTable(PaletteBitmap(64, 64, 200).get(), path, target_));
+    ASSERT_TRUE(SaveBmpExactColorTable(PaletteBitmap(8, 8, 3).get(), path, target_));
     const auto bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(Le32(bytes, 2), bytes.size());
@@ -364,20 +369,20 @@ TEST_F(ExactTableTest, FailuresLeaveNoFile) {
     Compression(0);
     const Bitmap palette = PaletteBitmap(8, 8, 5);
     const Bitmap colour = GradientBitmap(8, 8);
-    EXPECT_FALSE(SaveBmpExactColorTable(nullptr, File("none.bmp")));
-    EXPECT_FALSE(SaveBmpExactColorTable(colour.get(), File("colour.bmp")));
-    EXPECT_FALSE(SaveBmpExactColorTable(palette.get(), File("missing/out.bmp")));
+    EXPECT_FALSE(SaveBmpExactColorTable(nullptr, File("none.bmp"), target_));
+    EXPECT_FALSE(SaveBmpExactColorTable(colour.get(), File("colour.bmp"), target_));
+    EXPECT_FALSE(SaveBmpExactColorTable(palette.get(), File("missing/out.bmp"), target_));
     // A memory image shorter than FreeImage's 8-bit BMP headers.
-    Job.OutputFormatId = FIF_PGMRAW;
-    EXPECT_FALSE(SaveBmpExactColorTable(GreyBitmap(4, 4).get(), File("short.bmp")));
+    target_.FormatId = FIF_PGMRAW;
+    EXPECT_FALSE(SaveBmpExactColorTable(GreyBitmap(4, 4).get(), File("short.bmp"), target_));
     // Long enough, but not a BMP.
-    EXPECT_FALSE(SaveBmpExactColorTable(GreyBitmap(64, 64).get(), File("pgm.bmp")));
+    EXPECT_FALSE(SaveBmpExactColorTable(GreyBitmap(64, 64).get(), File("pgm.bmp"), target_));
     EXPECT_EQ(EntriesInFolder(), 0u);
 
     // A folder in the way: the rename fails and the temporary file goes.
-    Job.OutputFormatId = FIF_BMP;
+    target_.FormatId = FIF_BMP;
     std::filesystem::create_directory(File("taken.bmp"));
-    EXPECT_FALSE(SaveBmpExactColorTable(palette.get(), File("taken.bmp")));
+    EXPECT_FALSE(SaveBmpExactColorTable(palette.get(), File("taken.bmp"), target_));
     EXPECT_EQ(EntriesInFolder(), 1u);
 }
 

@@ -38,7 +38,10 @@ class SaveTest : public EngineTest {
     Bitmap AtDepth(int bpp) {
         Job.AutoBpp = 0;
         Job.OutputBpp = bpp;
-        return ApplyOutputDepth(GradientBitmap(67, 23));
+        OutputTarget target;
+        target.Extension = "bmp";
+        target.Bpp = bpp;
+        return ApplyOutputDepth(GradientBitmap(67, 23), target, 24);
     }
 
     ScratchFolder folder_;
