@@ -12,7 +12,6 @@
 #include "core/settings.h"
 #include "engine/conversion.h"
 #include "engine/draw/module.h"
-#include "engine/naming.h"
 
 // Present when the drawing code is linked into the process itself (the
 // test programs); the program proper finds it in the module.
@@ -73,7 +72,7 @@ Bitmap FrameStep(Bitmap bitmap, int width, int height) {
     return Bitmap(drawing->drawFrame(bitmap.release(), width, height, Settings.Frame));
 }
 
-Bitmap WatermarkStep(Bitmap bitmap, int width, int height) {
+Bitmap WatermarkStep(Bitmap bitmap, int width, int height, std::string_view text) {
     if (!bitmap || ValueOf<WatermarkType>(Settings.Watermark.DoWatermark) == WatermarkType::None) {
         return bitmap;
     }
@@ -81,7 +80,6 @@ Bitmap WatermarkStep(Bitmap bitmap, int width, int height) {
     if (drawing == nullptr) {
         return {};
     }
-    const std::string text = ExpandWatermarkText();
     return Bitmap(drawing->drawWatermark(bitmap.release(), width, height, Settings.Watermark, text,
                                          CurrentFrameBands()));
 }

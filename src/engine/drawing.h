@@ -4,6 +4,8 @@
 // never loads the drawing libraries.
 #pragma once
 
+#include <string_view>
+
 #include "engine/bitmap.h"
 
 namespace tarvik {
@@ -12,9 +14,9 @@ namespace tarvik {
 // draws the frame. Without the module the step yields no bitmap, so the
 // file fails instead of being written without its frame.
 Bitmap FrameStep(Bitmap bitmap, int width, int height);
-// The same for [Watermark] Do Watermark, with the watermark text's tokens
-// expanded for the current file.
-Bitmap WatermarkStep(Bitmap bitmap, int width, int height);
+// The same for [Watermark] Do Watermark; text is the watermark text with
+// its tokens expanded for the file.
+Bitmap WatermarkStep(Bitmap bitmap, int width, int height, std::string_view text);
 
 // The watermark font, loaded once per run from the [Watermark] font
 // settings (front ends do it through PrepareWatermark) and released after

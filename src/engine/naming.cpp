@@ -10,9 +10,7 @@
 #include <optional>
 
 #include "core/clock.h"
-#include "core/job.h"
 #include "core/setting_values.h"
-#include "core/settings.h"
 #include "core/text.h"
 #include "core/utf8_case.h"
 
@@ -87,8 +85,8 @@ bool IsDateTimeToken(std::string_view token) {
     return false;
 }
 
-std::string NameValue(std::string_view token) {
-    const std::string name = BaseName(Job.SourceFile);
+std::string NameValue(std::string_view token, const TokenValues& values) {
+    const std::string name = BaseName(values.SourceFile);
     // Names are UTF-8: every letter has its case forms, not only ASCII.
     if (token == "%filename[u]%") {
         return UpperUtf8(name);
@@ -102,14 +100,14 @@ std::string NameValue(std::string_view token) {
     return name;
 }
 
-std::string ExtensionValue(std::string_view token) {
+std::string ExtensionValue(std::string_view token, const TokenValues& values) {
     if (token == "%ext[u]%") {
-        return UpperUtf8(Job.OutputExtension);
+        return UpperUtf8(values.Extension);
     }
     if (token == "%ext[t]%") {
-        return TitleUtf8(Job.OutputExtension);
+        return TitleUtf8(values.Extension);
     }
-    return Job.OutputExtension;
+    return values.Extension;
 }
 
 bool IsKnownToken(std::string_view lowerToken) {
@@ -117,33 +115,33 @@ bool IsKnownToken(std::string_view lowerToken) {
 }
 
 // None for a text that is no token.
-std::optional<std::string> TokenValue(std::string_view anyCaseToken) {
+std::optional<std::string> TokenValue(std::string_view anyCaseToken, const TokenValues& values) {
     const std::string token = LowerAscii(anyCaseToken);
     if (!IsKnownToken(token)) {
         return std::nullopt;
     }
     if (StartsWith(token, "%filename")) {
-        return NameValue(token);
+        return NameValue(token, values);
     }
     if (StartsWith(token, "%ext")) {
-        return ExtensionValue(token);
+        return ExtensionValue(token, values);
     }
     if (IsDateTimeToken(token)) {
         return DateTimeValue(token);
     }
     if (token == "%bpp%") {
-        return std::to_string(Job.OutputBpp);
+        return std::to_string(values.Bpp);
     }
     if (token == "%width%") {
-        return std::to_string(Job.ImageWidth);
+        return std::to_string(values.Width);
     }
     if (token == "%height%") {
-        return std::to_string(Job.ImageHeight);
+        return std::to_string(values.Height);
     }
     if (token == "%rnd%") {
-        return FiveDigits(Job.RandomNumber);
+        return FiveDigits(values.RandomNumber);
     }
-    return FiveDigits(Job.SequenceNumber);
+    return FiveDigits(values.SequenceNumber);
 }
 
 // Sets only the last-write time; the access time is left alone.
@@ -158,13 +156,18 @@ void SetLastWriteTime(const std::string& path, std::int64_t localSeconds) {
 
 }  // namespace
 
-std::string ExpandToken(std::string_view text, std::string_view token) {
-    const std::optional<std::string> value = TokenValue(token);
+TokenValues TurnTokens(const RunPlan& plan, const FileRun& file, const TurnState& turn) {
+    return {file.SourceFile,  plan.Target.Extension, turn.OutputBpp,     turn.ImageWidth,
+            turn.ImageHeight, turn.RandomNumber,     turn.SequenceNumber};
+}
+
+std::string ExpandToken(std::string_view text, std::string_view token, const TokenValues& values) {
+    const std::optional<std::string> value = TokenValue(token, values);
     return value ? ReplaceAllNoCase(text, token, *value) : std::string(text);
 }
 
-std::string ExpandFilenameMask() {
-    std::string mask = LowerUtf8(Settings.Advanced.FilenameMask);
+std::string ExpandFilenameMask(std::string_view storedMask, const TokenValues& values) {
+    std::string mask = LowerUtf8(storedMask);
     if (mask.empty()) {
         mask = kDefaultMask;
     }
@@ -172,25 +175,25 @@ std::string ExpandFilenameMask() {
     // replaced again.
     for (std::string_view token : kTokens) {
         if (FindNoCase(mask, token) != std::string::npos) {
-            mask = ExpandToken(mask, token);
+            mask = ExpandToken(mask, token, values);
         }
     }
     return mask;
 }
 
-std::string BuildOutputPath() {
+std::string BuildOutputPath(const RunPlan& plan, const FileRun& file, const TurnState& turn) {
     // Without an output folder each output lands beside its own input.
-    std::string path = Job.OutputFolder.empty()
-                           ? Job.SourceFile.substr(0, Job.SourceFile.rfind('/') + 1)
-                           : Job.OutputFolder;
-    if (Settings.Advanced.KeepSubfolders != 0) {
-        path += Job.RelativeFolder;
+    const std::string& source = file.SourceFile;
+    std::string path =
+        plan.Target.Folder.empty() ? source.substr(0, source.rfind('/') + 1) : plan.Target.Folder;
+    if (plan.Advanced.KeepSubfolders != 0) {
+        path += file.RelativeFolder;
     }
-    return path + ExpandFilenameMask();
+    return path + ExpandFilenameMask(plan.Advanced.FilenameMask, TurnTokens(plan, file, turn));
 }
 
-std::string ExpandWatermarkText() {
-    std::string text = Settings.Watermark.Text;
+std::string ExpandWatermarkText(std::string_view stored, const TokenValues& values) {
+    std::string text(stored);
     const std::string lower = LowerAscii(text);
     if (std::count(lower.begin(), lower.end(), '%') < 2) {
         return text;
@@ -198,21 +201,22 @@ std::string ExpandWatermarkText() {
     // Which tokens to replace is decided on the text as stored.
     for (std::string_view token : kTokens) {
         if (lower.find(token) != std::string::npos) {
-            text = ExpandToken(text, token);
+            text = ExpandToken(text, token, values);
         }
     }
     return text;
 }
 
-void ApplyFileTimestamp() {
-    const auto rule = ValueOf<FileTimestamp>(Settings.Advanced.FileTimestamp);
+void ApplyFileTimestamp(const AdvancedSettings& advanced, const std::string& source,
+                        const std::string& output) {
+    const auto rule = ValueOf<FileTimestamp>(advanced.FileTimestamp);
     if (rule == FileTimestamp::Original) {
-        struct stat source {};
-        if (stat(Job.SourceFile.c_str(), &source) == 0) {
-            SetLastWriteTime(Job.OutputFile, ToLocalSeconds(source.st_mtim.tv_sec));
+        struct stat sourceStat {};
+        if (stat(source.c_str(), &sourceStat) == 0) {
+            SetLastWriteTime(output, ToLocalSeconds(sourceStat.st_mtim.tv_sec));
         }
     } else if (rule == FileTimestamp::Custom) {
-        SetLastWriteTime(Job.OutputFile, Settings.Advanced.CustomTimestamp);
+        SetLastWriteTime(output, advanced.CustomTimestamp);
     }
 }
 

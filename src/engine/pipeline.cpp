@@ -37,12 +37,11 @@ void NoteDrawingFailure(const Bitmap& bitmap, ConvertFailure& failure) {
     }
 }
 
-// The watermark text's tokens read the job's running state (the previous
-// file's size and depth, %n%, %rnd%), so a text that may hold one is drawn
-// in the file's turn.
-bool WatermarkWaitsForItsTurn() {
-    return Settings.Watermark.DoWatermark != 0 &&
-           Settings.Watermark.Text.find('%') != std::string::npos;
+// The watermark text's tokens read the running state (the previous file's
+// size and depth, %n%, %rnd%), so a text that may hold one is drawn in the
+// file's turn.
+bool WatermarkWaitsForItsTurn(const WatermarkSettings& watermark) {
+    return watermark.DoWatermark != 0 && watermark.Text.find('%') != std::string::npos;
 }
 
 // Every step is preceded by the pause gate, so a paused run holds between
@@ -65,10 +64,16 @@ void TransformSteps(const RunPlan& plan, FileRun& f) {
     NoteFailure(f.Image, ConvertFailure::Operation, f.Failure);
 }
 
-void WatermarkAndDepth(const RunPlan& plan, FileRun& f) {
+// Without the turn (the first stage) the text holds no token and is drawn
+// as stored.
+void WatermarkAndDepth(const RunPlan& plan, FileRun& f, const TurnState* turn) {
     if (!f.WatermarkDone) {
         PassPauseGate();
-        f.Image = WatermarkStep(std::move(f.Image), f.ImageWidth, f.ImageHeight);
+        const std::string text =
+            turn != nullptr && plan.Watermark.DoWatermark != 0
+                ? ExpandWatermarkText(plan.Watermark.Text, TurnTokens(plan, f, *turn))
+                : plan.Watermark.Text;
+        f.Image = WatermarkStep(std::move(f.Image), f.ImageWidth, f.ImageHeight, text);
         NoteDrawingFailure(f.Image, f.Failure);
         f.WatermarkDone = true;
     }
@@ -82,8 +87,8 @@ void WatermarkAndDepth(const RunPlan& plan, FileRun& f) {
 
 // No output replaces an input of the run or an output the run has
 // written: the file is not converted, and its record names the holder.
-bool MayTakeName(FileRun& f, const RunNames& names) {
-    const NameClash clash = CheckOutputName(names, Job.OutputFile, f.SourceFile);
+bool MayTakeName(FileRun& f, const RunNames& names, const std::string& output) {
+    const NameClash clash = CheckOutputName(names, output, f.SourceFile);
     if (clash.Failure == ConvertFailure::None) {
         return true;
     }
@@ -108,12 +113,12 @@ void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
     PassPauseGate();
     f.Image = FrameStep(std::move(f.Image), f.ImageWidth, f.ImageHeight);
     NoteDrawingFailure(f.Image, f.Failure);
-    if (!WatermarkWaitsForItsTurn()) {
-        WatermarkAndDepth(plan, f);
+    if (!WatermarkWaitsForItsTurn(plan.Watermark)) {
+        WatermarkAndDepth(plan, f, nullptr);
     }
 }
 
-bool FinishFileInOrder(const RunPlan& plan, FileRun& f, RunNames& names) {
+bool FinishFileInOrder(const RunPlan& plan, FileRun& f, TurnState& turn, RunNames& names) {
     Job.SourceFile = f.SourceFile;
     Job.RelativeFolder = f.RelativeFolder;
     Job.SourceBpp = f.SourceBpp;
@@ -121,31 +126,36 @@ bool FinishFileInOrder(const RunPlan& plan, FileRun& f, RunNames& names) {
     if (!f.Loaded) {
         return false;
     }
-    WatermarkAndDepth(plan, f);
+    WatermarkAndDepth(plan, f, &turn);
     Job.Failure = f.Failure;
     // A file whose steps failed before the depth step leaves the depth of
     // the file before it.
     if (f.OutputBpp && plan.Target.AutoBpp) {
-        Job.OutputBpp = *f.OutputBpp;
+        turn.OutputBpp = *f.OutputBpp;
     }
-    Job.ImageWidth = f.ImageWidth;
-    Job.ImageHeight = f.ImageHeight;
-    Job.OutputFile = BuildOutputPath();
+    turn.ImageWidth = f.ImageWidth;
+    turn.ImageHeight = f.ImageHeight;
+    turn.OutputFile = BuildOutputPath(plan, f, turn);
+    Job.OutputBpp = turn.OutputBpp;
+    Job.ImageWidth = turn.ImageWidth;
+    Job.ImageHeight = turn.ImageHeight;
+    Job.OutputFile = turn.OutputFile;
     PassPauseGate();
-    if (f.Image && !MayTakeName(f, names)) {
+    if (f.Image && !MayTakeName(f, names, turn.OutputFile)) {
         f.Image.reset();
         return false;
     }
-    const SaveResult saved = SaveOutputImage(f.Image.get(), Job.OutputFile);
+    const SaveResult saved = SaveOutputImage(f.Image.get(), turn.OutputFile);
     f.Image.reset();
     if (saved == SaveResult::Saved) {
-        NoteWrittenOutput(names, Job.OutputFile, f.SourceFile, f.RelativeFolder);
+        NoteWrittenOutput(names, turn.OutputFile, f.SourceFile, f.RelativeFolder);
         return true;
     }
-    if (Job.Failure == ConvertFailure::None) {
-        Job.Failure =
+    if (f.Failure == ConvertFailure::None) {
+        f.Failure =
             saved == SaveResult::SameAsInput ? ConvertFailure::SameAsInput : ConvertFailure::Save;
     }
+    Job.Failure = f.Failure;
     return false;
 }
 

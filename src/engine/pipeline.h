@@ -40,10 +40,10 @@ struct FileRun {
 
 // The first stage: reads the plan and the file's record only.
 void RunIndependentSteps(const RunPlan& plan, FileRun& file);
-// The second stage, in order: sets the job's per-file fields from the
-// record, runs the remaining steps, names the file and saves it unless the
-// name is one the run may not take (names), which records what it writes;
-// true when the output was written.
-bool FinishFileInOrder(const RunPlan& plan, FileRun& file, RunNames& names);
+// The second stage, in order: runs the remaining steps with the running
+// state of the turn, names the file and saves it unless the name is one the
+// run may not take (names), which records what it writes; true when the
+// output was written. The turn takes the file's depth, size and output.
+bool FinishFileInOrder(const RunPlan& plan, FileRun& file, TurnState& turn, RunNames& names);
 
 }  // namespace tarvik

@@ -28,20 +28,20 @@ std::string FolderOf(const std::string& path) {
 // %n% always does; so does keeping the sub-folders they came from, or,
 // for files of different folders sent to one output folder, leaving each
 // output beside its input.
-std::string_view NameTakenKey(const FileRun& file) {
+std::string_view NameTakenKey(const RunPlan& plan, const FileRun& file) {
     const RunNames::Owner& other = file.NameHolder;
-    if (Settings.Advanced.KeepSubfolders == 0 && other.RelativeFolder != file.RelativeFolder) {
+    if (plan.Advanced.KeepSubfolders == 0 && other.RelativeFolder != file.RelativeFolder) {
         return "Failed name taken, sub-folders";
     }
-    if (!Job.OutputFolder.empty() && FolderOf(other.SourceFile) != FolderOf(file.SourceFile)) {
+    if (!plan.Target.Folder.empty() && FolderOf(other.SourceFile) != FolderOf(file.SourceFile)) {
         return "Failed name taken, beside inputs";
     }
     return "Failed name taken";
 }
 
 // The catalog key (group "Console") of each reason a file was not converted.
-std::string_view FailureKey(ConvertFailure failure, const FileRun& file) {
-    switch (failure) {
+std::string_view FailureKey(const RunPlan& plan, const FileRun& file) {
+    switch (file.Failure) {
         case ConvertFailure::Load:
             return "Failed load";
         case ConvertFailure::NotJpeg:
@@ -63,7 +63,7 @@ std::string_view FailureKey(ConvertFailure failure, const FileRun& file) {
         case ConvertFailure::NamesAnInput:
             return "Failed names an input";
         case ConvertFailure::NameTaken:
-            return NameTakenKey(file);
+            return NameTakenKey(plan, file);
         case ConvertFailure::Save:
         case ConvertFailure::None:
             break;
@@ -75,14 +75,13 @@ std::string_view FailureKey(ConvertFailure failure, const FileRun& file) {
 // error with its reason, also when quiet: the count alone would hide which.
 // A reason that names another file names the file and, for a name taken
 // earlier in the run, the output as well.
-void ReportFailedFile(const FileRun& file) {
+void ReportFailedFile(const RunPlan& plan, const FileRun& file, const std::string& output) {
     const std::string& holder = file.NameHolder.SourceFile;
-    const bool taken = Job.Failure == ConvertFailure::NameTaken;
-    const std::string reason =
-        FillPlaceholdersOnce(CatalogText("Console", FailureKey(Job.Failure, file)),
-                             taken ? Job.OutputFile : holder, holder);
-    ConsoleErrorLine(
-        FillPlaceholdersOnce(CatalogText("Console", "File not converted"), Job.SourceFile, reason));
+    const bool taken = file.Failure == ConvertFailure::NameTaken;
+    const std::string reason = FillPlaceholdersOnce(CatalogText("Console", FailureKey(plan, file)),
+                                                    taken ? output : holder, holder);
+    ConsoleErrorLine(FillPlaceholdersOnce(CatalogText("Console", "File not converted"),
+                                          file.SourceFile, reason));
 }
 
 // What the threads of one run share. Files are taken in the list's order
@@ -92,9 +91,10 @@ struct Run {
     explicit Run(const RunPlan& p) : plan(p) {}
     const RunPlan& plan;
     std::size_t next = 0;        // guarded by ProgressLock
-    std::size_t turn = 0;        // changed at the pause gate
+    std::size_t turnOf = 0;      // the file whose turn it is; changed at the pause gate
     std::int32_t converted = 0;  // written in turn
     RunNames names;              // read and written in turn
+    TurnState turn;              // read and written in turn
 };
 
 // The next file's number, or none once the list is done or the run was
@@ -118,20 +118,23 @@ void FinishInTurn(Run& run, FileRun& file) {
     if (lines) {
         ConsoleLine(CatalogText("Debug", "Processing") + file.SourceFile);
     }
-    const bool ok = FinishFileInOrder(run.plan, file, run.names);
+    TurnState& turn = run.turn;
+    const bool ok = FinishFileInOrder(run.plan, file, turn, run.names);
     if (lines) {
-        ConsoleLine(CatalogText("Debug", "Saving As") + Job.OutputFile);
+        ConsoleLine(CatalogText("Debug", "Saving As") + turn.OutputFile);
         ConsoleLine(CatalogText("Debug", ok ? "OK" : "Not OK"));
     }
     if (!ok && run.plan.ReportFailures) {
-        ReportFailedFile(file);
+        ReportFailedFile(run.plan, file, turn.OutputFile);
     }
     if (ok) {
         ++run.converted;
-        Job.RandomNumber = NewRandomNumber();
-        ++Job.SequenceNumber;
-        ApplyFileTimestamp();
+        turn.RandomNumber = NewRandomNumber();
+        ++turn.SequenceNumber;
+        ApplyFileTimestamp(run.plan.Advanced, file.SourceFile, turn.OutputFile);
     }
+    Job.RandomNumber = turn.RandomNumber;
+    Job.SequenceNumber = turn.SequenceNumber;
 }
 
 void ConvertFiles(Run& run) {
@@ -142,9 +145,9 @@ void ConvertFiles(Run& run) {
         file.SourceFile = run.plan.Inputs[index].SourceFile;
         file.RelativeFolder = run.plan.Inputs[index].RelativeFolder;
         RunIndependentSteps(run.plan, file);
-        PassPauseGateWhen([&run, index] { return run.turn == index; });
+        PassPauseGateWhen([&run, index] { return run.turnOf == index; });
         FinishInTurn(run, file);
-        ChangeAtPauseGate([&run] { ++run.turn; });
+        ChangeAtPauseGate([&run] { ++run.turnOf; });
     }
     LeavePauseGate();
 }
@@ -180,6 +183,7 @@ void ConversionWorker(RunPlan plan) {
     Job.AutoBpp = plan.Target.AutoBpp ? 1 : 0;
     Job.SaveFlags = plan.Target.SaveFlags;
     Run run(plan);
+    run.turn = plan.Start;
     for (const PlannedInput& input : plan.Inputs) {
         NoteRunInput(run.names, input.SourceFile, input.RelativeFolder);
     }

@@ -21,11 +21,15 @@ using test_bitmaps::ScratchFolder;
 
 class NamingTest : public EngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Job.OutputExtension = "bmp";
-        Job.OutputFolder = "/out/";
-    }
+    std::string Mask(const std::string& mask) { return ExpandFilenameMask(mask, values_); }
+
+    TokenValues values_{.SourceFile = {},
+                        .Extension = "bmp",
+                        .Bpp = 0,
+                        .Width = 0,
+                        .Height = 0,
+                        .RandomNumber = 1,
+                        .SequenceNumber = 1};
 };
 
 TEST_F(NamingTest, MaskTokensAndCase) {
@@ -64,9 +68,8 @@ TEST_F(NamingTest, MaskTokensAndCase) {
          "B\xC3"},
     };
     for (const auto& c : cases) {
-        Settings.Advanced.FilenameMask = c.mask;
-        Job.SourceFile = c.source;
-        EXPECT_EQ(ExpandFilenameMask(), c.expected) << '"' << c.mask << "\" on " << c.source;
+        values_.SourceFile = c.source;
+        EXPECT_EQ(Mask(c.mask), c.expected) << '"' << c.mask << "\" on " << c.source;
     }
 }
 
@@ -84,33 +87,31 @@ TEST_F(NamingTest, NumberTokens) {
         {"img_%rnd%.%ext%", 0, 0, 0, 7, 1, "img_00007.bmp"},
         {"%RND%", 0, 0, 0, 99999, 1, "99999"},
     };
-    Job.SourceFile = "/in/a.jpg";
+    values_.SourceFile = "/in/a.jpg";
     for (const auto& c : cases) {
-        Settings.Advanced.FilenameMask = c.mask;
-        Job.OutputBpp = c.bpp;
-        Job.ImageWidth = c.width;
-        Job.ImageHeight = c.height;
-        Job.RandomNumber = c.random;
-        Job.SequenceNumber = c.sequence;
-        EXPECT_EQ(ExpandFilenameMask(), c.expected) << c.mask;
+        values_.Bpp = c.bpp;
+        values_.Width = c.width;
+        values_.Height = c.height;
+        values_.RandomNumber = c.random;
+        values_.SequenceNumber = c.sequence;
+        EXPECT_EQ(Mask(c.mask), c.expected) << c.mask;
     }
 }
 
 TEST_F(NamingTest, ValueHoldingALaterTokenIsReplacedAgain) {
-    Settings.Advanced.FilenameMask = "%filename%";
-    Job.SourceFile = "/in/%rnd%.jpg";
-    Job.RandomNumber = 314;
-    EXPECT_EQ(ExpandFilenameMask(), "00314");
+    values_.SourceFile = "/in/%rnd%.jpg";
+    values_.RandomNumber = 314;
+    EXPECT_EQ(Mask("%filename%"), "00314");
 }
 
-TEST_F(NamingTest, RandomNumberAfterResetHasFiveDigits) {
-    Settings.Advanced.FilenameMask = "IMG_%rnd%.%ext%";
-    Job.SourceFile = "/in/a.jpg";
-    const std::string name = ExpandFilenameMask();
+TEST_F(NamingTest, RandomNumberHasFiveDigits) {
+    values_.SourceFile = "/in/a.jpg";
+    values_.RandomNumber = NewRandomNumber();
+    const std::string name = Mask("IMG_%rnd%.%ext%");
     ASSERT_EQ(name.size(), 13u) << name;
     const std::string digits = name.substr(4, 5);
     EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << name;
-    EXPECT_EQ(std::stoi(digits), Job.RandomNumber);
+    EXPECT_EQ(std::stoi(digits), values_.RandomNumber);
 }
 
 std::string Dated(const std::tm& t, const char* tail) {
@@ -121,32 +122,54 @@ std::string Dated(const std::tm& t, const char* tail) {
 }
 
 TEST_F(NamingTest, DateTokensReadTheLocalClockAndNumbersRunFromOne) {
-    Settings.Advanced.FilenameMask = "%yyyy%-%mm%-%dd%_%hh%%ii%%ss%_%n%.%ext%";
-    Job.SourceFile = "/in/a.jpg";
+    values_.SourceFile = "/in/a.jpg";
     for (const char* tail : {"_00001.bmp", "_00002.bmp"}) {
         const std::tm before = LocalFields(LocalNow());
-        const std::string name = ExpandFilenameMask();
+        const std::string name = Mask("%yyyy%-%mm%-%dd%_%hh%%ii%%ss%_%n%.%ext%");
         const std::tm after = LocalFields(LocalNow());
         EXPECT_TRUE(name == Dated(before, tail) || name == Dated(after, tail)) << name;
-        ++Job.SequenceNumber;
+        ++values_.SequenceNumber;
     }
 }
 
 TEST_F(NamingTest, ExpandTokenReplacesEveryCaseOfOneToken) {
-    Job.SourceFile = "/in/Pic.jpg";
-    EXPECT_EQ(ExpandToken("a%EXT%b%ext%c%Ext%", "%ext%"), "abmpbbmpcbmp");
-    EXPECT_EQ(ExpandToken("%filename% %ext%", "%FILENAME%"), "Pic %ext%");
-    EXPECT_EQ(ExpandToken("%foo% %ext%", "%foo%"), "%foo% %ext%");
+    values_.SourceFile = "/in/Pic.jpg";
+    EXPECT_EQ(ExpandToken("a%EXT%b%ext%c%Ext%", "%ext%", values_), "abmpbbmpcbmp");
+    EXPECT_EQ(ExpandToken("%filename% %ext%", "%FILENAME%", values_), "Pic %ext%");
+    EXPECT_EQ(ExpandToken("%foo% %ext%", "%foo%", values_), "%foo% %ext%");
 }
 
-TEST_F(NamingTest, OutputPathWithAndWithoutSubfolder) {
-    Job.SourceFile = "/in/2020/Holiday.jpg";
-    Job.RelativeFolder = "2020/";
-    Settings.Advanced.FilenameMask = "";
-    Settings.Advanced.KeepSubfolders = 1;
-    EXPECT_EQ(BuildOutputPath(), "/out/2020/Holiday.bmp");
-    Settings.Advanced.KeepSubfolders = 0;
-    EXPECT_EQ(BuildOutputPath(), "/out/Holiday.bmp");
+// The folder: the output folder, or the input's own without one; then the
+// sub-folder when kept; the name reads the turn's numbers and size.
+TEST_F(NamingTest, OutputPathFromThePlanTheFileAndTheTurn) {
+    const struct {
+        const char* folder;
+        int keepSubfolders;
+        const char* mask;
+        const char* expected;
+    } cases[] = {
+        {"/out/", 1, "", "/out/2020/Holiday.bmp"},
+        {"/out/", 0, "", "/out/Holiday.bmp"},
+        {"", 0, "", "/in/2020/Holiday.bmp"},
+        {"/out/", 0, "%n%_%rnd%_%width%x%height%_%bpp%.%ext%", "/out/00007_00042_64x48_8.bmp"},
+    };
+    RunPlan plan;
+    plan.Target.Extension = "bmp";
+    FileRun file;
+    file.SourceFile = "/in/2020/Holiday.jpg";
+    file.RelativeFolder = "2020/";
+    const TurnState turn{.SequenceNumber = 7,
+                         .RandomNumber = 42,
+                         .OutputBpp = 8,
+                         .ImageWidth = 64,
+                         .ImageHeight = 48,
+                         .OutputFile = {}};
+    for (const auto& c : cases) {
+        plan.Target.Folder = c.folder;
+        plan.Advanced.KeepSubfolders = static_cast<Flag>(c.keepSubfolders);
+        plan.Advanced.FilenameMask = c.mask;
+        EXPECT_EQ(BuildOutputPath(plan, file, turn), c.expected) << c.folder << " " << c.mask;
+    }
 }
 
 TEST_F(NamingTest, WatermarkTextKeepsItsLiteralCase) {
@@ -163,23 +186,18 @@ TEST_F(NamingTest, WatermarkTextKeepsItsLiteralCase) {
         {"%filename[l]%!", "holiday!"},
         {"", ""},
     };
-    Job.SourceFile = "/in/Holiday.jpg";
-    Job.ImageWidth = 0;
-    Job.ImageHeight = 0;
+    values_.SourceFile = "/in/Holiday.jpg";
     for (const auto& c : cases) {
-        Settings.Watermark.Text = c.text;
-        EXPECT_EQ(ExpandWatermarkText(), c.expected) << c.text;
+        EXPECT_EQ(ExpandWatermarkText(c.text, values_), c.expected) << c.text;
     }
 }
 
 TEST_F(NamingTest, WatermarkTokensAreChosenFromTheStoredText) {
     // The name brings in "%rnd%", which the stored text does not hold.
-    Job.SourceFile = "/in/%rnd%.jpg";
-    Job.RandomNumber = 5;
-    Settings.Watermark.Text = "%filename% %n%";
-    EXPECT_EQ(ExpandWatermarkText(), "%rnd% 00001");
-    Settings.Watermark.Text = "%filename% %rnd%";
-    EXPECT_EQ(ExpandWatermarkText(), "00005 00005");
+    values_.SourceFile = "/in/%rnd%.jpg";
+    values_.RandomNumber = 5;
+    EXPECT_EQ(ExpandWatermarkText("%filename% %n%", values_), "%rnd% 00001");
+    EXPECT_EQ(ExpandWatermarkText("%filename% %rnd%", values_), "00005 00005");
 }
 
 // Timestamps are checked under a zone with summer time, so that the local
@@ -194,8 +212,8 @@ class TimestampTest : public EngineTest {
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
         tzset();
         ASSERT_FALSE(folder_.Path().empty());
-        Job.SourceFile = Touch("in.jpg", kSourceTime);
-        Job.OutputFile = Touch("out.bmp", kOutputTime);
+        source_ = Touch("in.jpg", kSourceTime);
+        output_ = Touch("out.bmp", kOutputTime);
     }
     void TearDown() override {
         if (hadTz_) {
@@ -227,15 +245,20 @@ class TimestampTest : public EngineTest {
     static constexpr std::time_t kOutputTime = 1600000000;
     static constexpr std::time_t kAccessTime = 1500000000;
 
+    void Apply() { ApplyFileTimestamp(advanced_, source_, output_); }
+
     ScratchFolder folder_;
+    AdvancedSettings advanced_;
+    std::string source_;
+    std::string output_;
     std::string savedTz_;
     bool hadTz_ = false;
 };
 
 TEST_F(TimestampTest, CopiesTheSourceTimeToTheSecond) {
-    Settings.Advanced.FileTimestamp = 1;
-    ApplyFileTimestamp();
-    const struct stat out = Stat(Job.OutputFile);
+    advanced_.FileTimestamp = 1;
+    Apply();
+    const struct stat out = Stat(output_);
     EXPECT_EQ(out.st_mtim.tv_sec, kSourceTime);
     EXPECT_EQ(out.st_atim.tv_sec, kAccessTime);
 }
@@ -253,31 +276,31 @@ TEST_F(TimestampTest, SetsTheCustomLocalTime) {
         local.tm_hour = c.hour;
         local.tm_min = c.minute;
         local.tm_sec = c.second;
-        Settings.Advanced.FileTimestamp = 2;
-        Settings.Advanced.CustomTimestamp = static_cast<std::int32_t>(timegm(&local));
-        ApplyFileTimestamp();
+        advanced_.FileTimestamp = 2;
+        advanced_.CustomTimestamp = static_cast<std::int32_t>(timegm(&local));
+        Apply();
         local.tm_isdst = -1;
-        const struct stat out = Stat(Job.OutputFile);
+        const struct stat out = Stat(output_);
         EXPECT_EQ(out.st_mtim.tv_sec, std::mktime(&local)) << c.year;
         EXPECT_EQ(out.st_atim.tv_sec, kAccessTime);
     }
 }
 
 TEST_F(TimestampTest, NothingForTimeOfWritingOrUnreadableFiles) {
-    Settings.Advanced.FileTimestamp = 0;
-    ApplyFileTimestamp();
-    EXPECT_EQ(Stat(Job.OutputFile).st_mtim.tv_sec, kOutputTime);
+    advanced_.FileTimestamp = 0;
+    Apply();
+    EXPECT_EQ(Stat(output_).st_mtim.tv_sec, kOutputTime);
 
-    Settings.Advanced.FileTimestamp = 1;
-    Job.SourceFile = folder_.Path() + "missing.jpg";
-    ApplyFileTimestamp();
-    EXPECT_EQ(Stat(Job.OutputFile).st_mtim.tv_sec, kOutputTime);
+    advanced_.FileTimestamp = 1;
+    source_ = folder_.Path() + "missing.jpg";
+    Apply();
+    EXPECT_EQ(Stat(output_).st_mtim.tv_sec, kOutputTime);
 
-    Settings.Advanced.FileTimestamp = 2;
-    Job.OutputFile = folder_.Path() + "missing.bmp";
-    ApplyFileTimestamp();  // ignored
+    advanced_.FileTimestamp = 2;
+    output_ = folder_.Path() + "missing.bmp";
+    Apply();  // ignored
     struct stat st {};
-    EXPECT_NE(stat(Job.OutputFile.c_str(), &st), 0);
+    EXPECT_NE(stat(output_.c_str(), &st), 0);
 }
 
 }  // namespace

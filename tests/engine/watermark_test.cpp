@@ -1,6 +1,7 @@
 #include "engine/watermark.h"
 #include "engine/conversion.h"
 #include "engine/drawing.h"
+#include "engine/naming.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ class WatermarkTest : public EngineTest {
     static Bitmap Draw(int width, int height, const std::string& name = {}) {
         Bitmap out = WatermarkStep(
             SolidBitmap(static_cast<unsigned>(width), static_cast<unsigned>(height), kGrey), width,
-            height);
+            height, Settings.Watermark.Text);
         if (out && !name.empty()) {
             test::SaveForViewing(out, "watermark_" + std::string(name));
         }
@@ -266,7 +267,7 @@ TEST_F(WatermarkTest, FrameAndWatermarkGiveTheSameResolution) {
     const Bitmap framed = FrameStep(at300dpi(), 300, 200);
     Settings.Frame.DoFrame = 0;
     Settings.Watermark.DoWatermark = 1;
-    const Bitmap marked = WatermarkStep(at300dpi(), 300, 200);
+    const Bitmap marked = WatermarkStep(at300dpi(), 300, 200, Settings.Watermark.Text);
     ASSERT_TRUE(framed && marked);
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(framed.get()), newX);
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(marked.get()), newX);
@@ -414,13 +415,15 @@ TEST_F(WatermarkTest, RotationTurnsTheLayerCounterClockwise) {
     }
 }
 
-TEST_F(WatermarkTest, TokensTakeTheJobValues) {
+// The step draws the text its caller expanded.
+TEST_F(WatermarkTest, TokensAreDrawnWithTheirValues) {
     Place(0, 0, 0);
     Settings.Watermark.Text = "1234 x 56";
     const int literal = ChangedBox(Draw(400, 100)).Width();
-    Job.ImageWidth = 1234;
-    Job.ImageHeight = 56;
-    Settings.Watermark.Text = "%width% x %height%";
+    TokenValues values;
+    values.Width = 1234;
+    values.Height = 56;
+    Settings.Watermark.Text = ExpandWatermarkText("%width% x %height%", values);
     EXPECT_EQ(ChangedBox(Draw(400, 100)).Width(), literal);
 }
 
@@ -451,7 +454,7 @@ TEST_F(WatermarkTest, FontLoading) {
     ReleaseWatermarkFont();
     EXPECT_FALSE(WatermarkFontLoaded());
     // Without a font there is no text watermark, but the image is 24-bit.
-    Bitmap out = WatermarkStep(test_bitmaps::GreyBitmap(64, 48), 64, 48);
+    Bitmap out = WatermarkStep(test_bitmaps::GreyBitmap(64, 48), 64, 48, Settings.Watermark.Text);
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
     EXPECT_EQ(At(out, 10, 10), (Rgb{0, 0, 0}));
 }
@@ -486,8 +489,8 @@ TEST_F(WatermarkTest, TypeZeroLeavesTheBitmapAlone) {
     Settings.Watermark.DoWatermark = 0;
     Bitmap grey = test_bitmaps::GreyBitmap(64, 48);
     FIBITMAP* const before = grey.get();
-    EXPECT_EQ(WatermarkStep(std::move(grey), 64, 48).get(), before);
-    EXPECT_FALSE(WatermarkStep(Bitmap(), 64, 48));
+    EXPECT_EQ(WatermarkStep(std::move(grey), 64, 48, Settings.Watermark.Text).get(), before);
+    EXPECT_FALSE(WatermarkStep(Bitmap(), 64, 48, Settings.Watermark.Text));
 }
 
 class ImageWatermarkTest : public EngineTest {
@@ -544,7 +547,8 @@ TEST_F(ImageWatermarkTest, OpacityGreyAndTransparency) {
         w.Image = Path(c.file);
         w.ImageGreyscale = static_cast<Flag>(c.greyscale);
         w.ImageOpacity = c.opacity;
-        const Bitmap out = WatermarkStep(SolidBitmap(100, 80, kPhoto), 100, 80);
+        const Bitmap out =
+            WatermarkStep(SolidBitmap(100, 80, kPhoto), 100, 80, Settings.Watermark.Text);
         ASSERT_TRUE(out);
         test::SaveForViewing(out, "watermark_" + std::string(c.name));
         EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
@@ -560,7 +564,7 @@ TEST_F(ImageWatermarkTest, OpacityGreyAndTransparency) {
 TEST_F(ImageWatermarkTest, AMissingPictureDrawsNothing) {
     Settings.Watermark.Image = Path("none.png");
     const Bitmap original = SolidBitmap(100, 80, kPhoto);
-    const Bitmap out = WatermarkStep(Clone(original), 100, 80);
+    const Bitmap out = WatermarkStep(Clone(original), 100, 80, Settings.Watermark.Text);
     ASSERT_TRUE(out);
     EXPECT_TRUE(SamePixels(out.get(), original.get()));
 }
@@ -572,7 +576,8 @@ TEST_F(ImageWatermarkTest, PlacementAndRotationApplyToPicturesToo) {
     w.ImageXOffset = 5;
     w.ImageYOffset = 7;
     w.ImageRotation = 90;
-    const Bitmap out = WatermarkStep(SolidBitmap(100, 80, kPhoto), 100, 80);
+    const Bitmap out =
+        WatermarkStep(SolidBitmap(100, 80, kPhoto), 100, 80, Settings.Watermark.Text);
     const Box box = ChangedBox(out, kPhoto);
     EXPECT_EQ(box.right, 94);
     EXPECT_EQ(box.bottom, 72);
