@@ -44,7 +44,7 @@ bool StartConversionWorker(RunPlan plan) {
     PrepareProgress();
     g_finished = false;
     g_worker = std::thread([owned = std::move(plan)]() mutable {
-        ConversionWorker(std::move(owned));
+        ConversionWorker(std::move(owned), Job);
         g_finished = true;
     });
     return true;

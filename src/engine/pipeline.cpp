@@ -1,6 +1,5 @@
 #include "engine/pipeline.h"
 
-#include "core/settings.h"
 #include "engine/color.h"
 #include "engine/depth.h"
 #include "engine/drawing.h"
@@ -92,7 +91,7 @@ bool MayTakeName(FileRun& f, const RunNames& names, const std::string& output) {
     if (clash.Failure == ConvertFailure::None) {
         return true;
     }
-    f.Failure = Job.Failure = clash.Failure;
+    f.Failure = clash.Failure;
     f.NameHolder = clash.Other;
     return false;
 }
@@ -119,15 +118,10 @@ void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
 }
 
 bool FinishFileInOrder(const RunPlan& plan, FileRun& f, TurnState& turn, RunNames& names) {
-    Job.SourceFile = f.SourceFile;
-    Job.RelativeFolder = f.RelativeFolder;
-    Job.SourceBpp = f.SourceBpp;
-    Job.Failure = f.Failure;
     if (!f.Loaded) {
         return false;
     }
     WatermarkAndDepth(plan, f, &turn);
-    Job.Failure = f.Failure;
     // A file whose steps failed before the depth step leaves the depth of
     // the file before it.
     if (f.OutputBpp && plan.Target.AutoBpp) {
@@ -136,16 +130,13 @@ bool FinishFileInOrder(const RunPlan& plan, FileRun& f, TurnState& turn, RunName
     turn.ImageWidth = f.ImageWidth;
     turn.ImageHeight = f.ImageHeight;
     turn.OutputFile = BuildOutputPath(plan, f, turn);
-    Job.OutputBpp = turn.OutputBpp;
-    Job.ImageWidth = turn.ImageWidth;
-    Job.ImageHeight = turn.ImageHeight;
-    Job.OutputFile = turn.OutputFile;
     PassPauseGate();
     if (f.Image && !MayTakeName(f, names, turn.OutputFile)) {
         f.Image.reset();
         return false;
     }
-    const SaveResult saved = SaveOutputImage(f.Image.get(), turn.OutputFile);
+    const SaveResult saved =
+        SaveOutputImage(f.Image.get(), turn.OutputFile, f.SourceFile, plan.Target, plan.Output);
     f.Image.reset();
     if (saved == SaveResult::Saved) {
         NoteWrittenOutput(names, turn.OutputFile, f.SourceFile, f.RelativeFolder);
@@ -155,7 +146,6 @@ bool FinishFileInOrder(const RunPlan& plan, FileRun& f, TurnState& turn, RunName
         f.Failure =
             saved == SaveResult::SameAsInput ? ConvertFailure::SameAsInput : ConvertFailure::Save;
     }
-    Job.Failure = f.Failure;
     return false;
 }
 

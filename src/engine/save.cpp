@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "core/atomic_file.h"
-#include "core/job.h"
 #include "core/setting_values.h"
-#include "core/settings.h"
 #include "engine/depth.h"
 #include "engine/limits.h"
 
@@ -52,9 +50,10 @@ std::uint64_t UncompressedSize(const std::uint8_t* header) {
     return Read32(header + 10) + (width * bpp + 31) / 32 * 4 * rows;
 }
 
-bool UsesExactColorTable() {
-    return Job.OutputExtension == "bmp" && Job.OutputBpp == 8 &&
-           ValueOf<ColorTable>(Settings.Output.BmpColorTable) == ColorTable::Exact;
+bool UsesExactColorTable(FIBITMAP* bitmap, const OutputTarget& target,
+                         const OutputSettings& output) {
+    return target.Extension == "bmp" && FreeImage_GetBPP(bitmap) == 8 &&
+           ValueOf<ColorTable>(output.BmpColorTable) == ColorTable::Exact;
 }
 
 // The RLE8 stream after the headers, read back, cleared and rewritten when
@@ -245,18 +244,17 @@ class DescriptorWriter {
     bool failed_ = false;
 };
 
-bool WriteOutput(FIBITMAP* bitmap, const std::string& path) {
+bool WriteOutput(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target,
+                 const OutputSettings& output) {
     if (!FitsBmpSizeLimit(bitmap) || !CreateParentFolders(path)) {
         return false;
     }
-    if (UsesExactColorTable()) {
-        const OutputTarget target{Job.OutputExtension, Job.OutputFormatId, Job.OutputBpp,
-                                  Job.AutoBpp != 0,    Job.SaveFlags,      Job.OutputFolder};
+    if (UsesExactColorTable(bitmap, target, output)) {
         return SaveBmpExactColorTable(bitmap, path, target);
     }
     TempFile tmp(path);
-    const auto fif = static_cast<FREE_IMAGE_FORMAT>(Job.OutputFormatId);
-    return WriteImage(tmp, bitmap, fif, Job.SaveFlags) && tmp.Commit(TempFile::Flush::kNone);
+    const auto fif = static_cast<FREE_IMAGE_FORMAT>(target.FormatId);
+    return WriteImage(tmp, bitmap, fif, target.SaveFlags) && tmp.Commit(TempFile::Flush::kNone);
 }
 
 }  // namespace
@@ -273,14 +271,15 @@ bool WriteImage(TempFile& file, FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int 
     return format != FIF_BMP || FixBmpHeader(file.Descriptor());
 }
 
-SaveResult SaveOutputImage(FIBITMAP* bitmap, const std::string& path) {
+SaveResult SaveOutputImage(FIBITMAP* bitmap, const std::string& path, const std::string& source,
+                           const OutputTarget& target, const OutputSettings& output) {
     if (bitmap == nullptr || path.empty()) {
         return SaveResult::Failed;
     }
-    if (SameFile(path, Job.SourceFile)) {
+    if (SameFile(path, source)) {
         return SaveResult::SameAsInput;
     }
-    return WriteOutput(bitmap, path) ? SaveResult::Saved : SaveResult::Failed;
+    return WriteOutput(bitmap, path, target, output) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 }  // namespace tarvik

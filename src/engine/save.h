@@ -7,15 +7,19 @@
 
 #include "core/atomic_file.h"
 #include "engine/bitmap.h"
+#include "engine/run_plan.h"
 
 namespace tarvik {
 
 enum class SaveResult { Saved, SameAsInput, Failed };
 
-// Refuses a path naming the input itself, creates missing folders, writes
-// through a temporary file renamed over the final name, and makes the BMP
-// header's size fields tell the truth.
-SaveResult SaveOutputImage(FIBITMAP* bitmap, const std::string& path);
+// Writes the bitmap as the target's format to path: refuses a path naming
+// its input (source) itself, creates missing folders, writes through a
+// temporary file renamed over the final name, and makes the BMP header's
+// size fields tell the truth. An 8-bit BMP gets an exact colour table when
+// [Output] BMP Color Table asks for one.
+SaveResult SaveOutputImage(FIBITMAP* bitmap, const std::string& path, const std::string& source,
+                           const OutputTarget& target, const OutputSettings& output);
 
 // Writes the bitmap in the format into the temporary file, through its
 // descriptor; false when FreeImage or any write fails. A BMP's size fields

@@ -8,7 +8,6 @@
 #include "core/catalog.h"
 #include "core/console.h"
 #include "core/job.h"
-#include "core/settings.h"
 #include "engine/limits.h"
 #include "engine/naming.h"
 #include "engine/pause_gate.h"
@@ -88,8 +87,9 @@ void ReportFailedFile(const RunPlan& plan, const FileRun& file, const std::strin
 // under ProgressLock; the turn to finish one passes from file to file at
 // the pause gate, so a thread waiting for it holds when the run is paused.
 struct Run {
-    explicit Run(const RunPlan& p) : plan(p) {}
+    Run(const RunPlan& p, JobRecord& j) : plan(p), job(j) {}
     const RunPlan& plan;
+    JobRecord& job;              // written in turn
     std::size_t next = 0;        // guarded by ProgressLock
     std::size_t turnOf = 0;      // the file whose turn it is; changed at the pause gate
     std::int32_t converted = 0;  // written in turn
@@ -109,6 +109,25 @@ bool TakeNextFile(Run& run, std::size_t& index) {
     ConversionProgress.Index = static_cast<std::int32_t>(run.next);
     ConversionProgress.CurrentFile = run.plan.Inputs[index].SourceFile;
     return true;
+}
+
+// What the job record holds after the file's turn.
+void PublishTurn(const Run& run, const FileRun& file) {
+    JobRecord& job = run.job;
+    const TurnState& turn = run.turn;
+    job.SourceFile = file.SourceFile;
+    job.RelativeFolder = file.RelativeFolder;
+    job.SourceBpp = file.SourceBpp;
+    job.Failure = file.Failure;
+    job.OutputFile = turn.OutputFile;
+    job.OutputBpp = turn.OutputBpp;
+    job.ImageWidth = turn.ImageWidth;
+    job.ImageHeight = turn.ImageHeight;
+    job.RandomNumber = turn.RandomNumber;
+    job.SequenceNumber = turn.SequenceNumber;
+    job.OutputFormatId = run.plan.Target.FormatId;
+    job.AutoBpp = run.plan.Target.AutoBpp ? 1 : 0;
+    job.SaveFlags = run.plan.Target.SaveFlags;
 }
 
 // The file's turn: the job's per-file fields, the output and its lines,
@@ -133,8 +152,7 @@ void FinishInTurn(Run& run, FileRun& file) {
         ++turn.SequenceNumber;
         ApplyFileTimestamp(run.plan.Advanced, file.SourceFile, turn.OutputFile);
     }
-    Job.RandomNumber = turn.RandomNumber;
-    Job.SequenceNumber = turn.SequenceNumber;
+    PublishTurn(run, file);
 }
 
 void ConvertFiles(Run& run) {
@@ -177,12 +195,8 @@ void SetWorkerThreads(int threads) {
     g_threadSetting = threads;
 }
 
-void ConversionWorker(RunPlan plan) {
-    Job.OutputFormatId = plan.Target.FormatId;
-    Job.OutputBpp = plan.Target.Bpp;
-    Job.AutoBpp = plan.Target.AutoBpp ? 1 : 0;
-    Job.SaveFlags = plan.Target.SaveFlags;
-    Run run(plan);
+void ConversionWorker(RunPlan plan, JobRecord& job) {
+    Run run(plan, job);
     run.turn = plan.Start;
     for (const PlannedInput& input : plan.Inputs) {
         NoteRunInput(run.names, input.SourceFile, input.RelativeFolder);

@@ -25,13 +25,16 @@ extern std::mutex ProgressLock;
 void PrepareProgress();
 
 // Converts every input of the plan; the number converted ends up in
-// ConversionProgress.Count. Front ends run it through engine/conversion.h.
+// ConversionProgress.Count. After each file's turn the job record's
+// per-file fields (source, output, depth, size, running numbers, failure)
+// are written to job, so that it holds afterwards what the last file left.
+// Front ends run it through engine/conversion.h.
 //
 // Several files are converted at once, one per thread and at most one
 // bitmap per thread; each file is named, saved and reported in the list's
 // order, after the file before it has ended, so that everything a user
 // sees is what a one-at-a-time run gives.
-void ConversionWorker(RunPlan plan);
+void ConversionWorker(RunPlan plan, JobRecord& job);
 
 // How many threads a run of this many files uses: one per hardware thread
 // (or the count set below), never more than there are files.

@@ -30,33 +30,40 @@ class SaveTest : public EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         CreateFormatLists();
-        Job.OutputExtension = "bmp";
-        Job.OutputFormatId = FIF_BMP;
+        target_.Extension = "bmp";
+        target_.FormatId = FIF_BMP;
     }
 
     // The gradient at a depth, through the pipeline's own depth step.
     Bitmap AtDepth(int bpp) {
-        Job.AutoBpp = 0;
-        Job.OutputBpp = bpp;
-        OutputTarget target;
-        target.Extension = "bmp";
-        target.Bpp = bpp;
-        return ApplyOutputDepth(GradientBitmap(67, 23), target, 24);
+        target_.Bpp = bpp;
+        return ApplyOutputDepth(GradientBitmap(67, 23), target_, 24);
+    }
+
+    // The [Output] settings' compression as the run's save flags.
+    void Compression(int compression) {
+        settings_.Output.BmpCompression = compression;
+        target_.SaveFlags = OutputSaveFlags("bmp", settings_.Output);
+    }
+
+    SaveResult Save(FIBITMAP* image, const std::string& path) {
+        return SaveOutputImage(image, path, source_, target_, settings_.Output);
     }
 
     ScratchFolder folder_;
+    OutputTarget target_;
+    std::string source_;
 };
 
 TEST_F(SaveTest, HeadersTellTheTruthAtEveryDepthAndCompression) {
     for (const int bpp : {1, 4, 8, 16, 24, 32}) {
         for (const int compression : {0, 1}) {
             SCOPED_TRACE(testing::Message() << bpp << " bpp, compression " << compression);
-            Settings.Output.BmpCompression = compression;
-            Job.SaveFlags = OutputSaveFlags("bmp", Settings.Output);
+            Compression(compression);
             const Bitmap image = AtDepth(bpp);
             ASSERT_TRUE(image);
             const std::string path = folder_.Path() + "out.bmp";
-            ASSERT_EQ(SaveOutputImage(image.get(), path), SaveResult::Saved);
+            ASSERT_EQ(Save(image.get(), path), SaveResult::Saved);
 
             const std::string bytes = test::ReadFile(path);
             const test::BmpHeader h = test::ParseBmpHeader(bytes);
@@ -126,11 +133,11 @@ TEST_F(SaveTest, AnOutputNamingTheInputItselfIsRefused) {
     const std::string input = folder_.Path() + "photo.jpg";
     ASSERT_TRUE(test::WriteFile(input, "original bytes"));
     ASSERT_EQ(link(input.c_str(), (folder_.Path() + "hard-link.bmp").c_str()), 0);
-    Job.SourceFile = input;
+    source_ = input;
     const Bitmap image = AtDepth(24);
     for (const std::string& target :
          {input, folder_.Path() + "./photo.jpg", folder_.Path() + "hard-link.bmp"}) {
-        EXPECT_NE(SaveOutputImage(image.get(), target), SaveResult::Saved) << target;
+        EXPECT_NE(Save(image.get(), target), SaveResult::Saved) << target;
     }
     EXPECT_EQ(test::ReadFile(input), "original bytes");
     EXPECT_EQ(test::ListFolder(folder_.Path()),
@@ -140,11 +147,11 @@ TEST_F(SaveTest, AnOutputNamingTheInputItselfIsRefused) {
 TEST_F(SaveTest, MissingFoldersOfTheOutputPathAreCreated) {
     const Bitmap image = AtDepth(24);
     const std::string path = folder_.Path() + "2020/summer/out.bmp";
-    ASSERT_EQ(SaveOutputImage(image.get(), path), SaveResult::Saved);
+    ASSERT_EQ(Save(image.get(), path), SaveResult::Saved);
     EXPECT_TRUE(test::FileExists(path));
     // A file standing where a folder is needed fails the save cleanly.
     ASSERT_TRUE(test::WriteFile(folder_.Path() + "blocker", "x"));
-    EXPECT_NE(SaveOutputImage(image.get(), folder_.Path() + "blocker/out.bmp"), SaveResult::Saved);
+    EXPECT_NE(Save(image.get(), folder_.Path() + "blocker/out.bmp"), SaveResult::Saved);
     EXPECT_EQ(test::ReadFile(folder_.Path() + "blocker"), "x");
 }
 
@@ -153,14 +160,13 @@ TEST_F(SaveTest, AFailedSaveLeavesTheExistingOutputAndNoTemporaryFile) {
     const std::string path = folder_.Path() + "out.bmp";
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);  // the rename over it must fail
     ASSERT_TRUE(test::WriteFile(path + "/inside", "kept"));
-    EXPECT_NE(SaveOutputImage(image.get(), path), SaveResult::Saved);
+    EXPECT_NE(Save(image.get(), path), SaveResult::Saved);
     EXPECT_EQ(test::ReadFile(path + "/inside"), "kept");
     EXPECT_EQ(test::ListFolder(folder_.Path()), std::vector<std::string>{"out.bmp"});
 
-    Job.OutputBpp = 8;
-    Settings.Output.BmpColorTable = 1;  // the exact-colour-table writer too
+    settings_.Output.BmpColorTable = 1;  // the exact-colour-table writer too
     const Bitmap palette = AtDepth(8);
-    EXPECT_NE(SaveOutputImage(palette.get(), path), SaveResult::Saved);
+    EXPECT_NE(Save(palette.get(), path), SaveResult::Saved);
     EXPECT_EQ(test::ListFolder(folder_.Path()), std::vector<std::string>{"out.bmp"});
 }
 
@@ -184,7 +190,7 @@ class ShortWrite : public SaveTest {
         rlimit small = saved_;
         small.rlim_cur = limit;
         EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const SaveResult result = SaveOutputImage(image, path);
+        const SaveResult result = Save(image, path);
         setrlimit(RLIMIT_FSIZE, &saved_);
         return result;
     }
@@ -203,11 +209,10 @@ TEST_F(ShortWrite, KeepsTheOlderOutputAtEveryDepthCompressionAndTable) {
                 }
                 SCOPED_TRACE(testing::Message() << bpp << " bpp, compression " << compression
                                                 << ", exact table " << table);
-                Settings.Output.BmpCompression = compression;
-                Settings.Output.BmpColorTable = table;
-                Job.SaveFlags = OutputSaveFlags("bmp", Settings.Output);
+                Compression(compression);
+                settings_.Output.BmpColorTable = table;
                 const Bitmap image = AtDepth(bpp);
-                ASSERT_EQ(SaveOutputImage(image.get(), path), SaveResult::Saved);
+                ASSERT_EQ(Save(image.get(), path), SaveResult::Saved);
                 const std::size_t size = test::ReadFile(path).size();
                 ASSERT_TRUE(test::WriteFile(path, "older output"));
                 for (const rlim_t limit : {rlim_t{size - 1}, rlim_t{size / 2}, rlim_t{60}}) {
