@@ -169,7 +169,7 @@ void PrintFrame(const RunPrinter& p) {
     }
 }
 
-int CheckWatermark(const RunPrinter& p) {
+int CheckWatermark(const RunPrinter& p, WatermarkFont& font) {
     const auto& w = Settings.Watermark;
     p.Setting("Watermark", "Do Watermark");
     const auto type = ValueOf<WatermarkType>(w.DoWatermark);
@@ -194,7 +194,9 @@ int CheckWatermark(const RunPrinter& p) {
         p.Setting("Watermark", "Image Rotation");
         p.Setting("Watermark", "Image Size");
     }
-    switch (PrepareWatermark()) {
+    WatermarkPreparation prepared = PrepareWatermark(w);
+    font = std::move(prepared.Font);
+    switch (prepared.Check) {
         case WatermarkCheck::Ok:
             return kRunAllConverted;
         case WatermarkCheck::DrawingMissing:
@@ -218,8 +220,15 @@ void PrintAdvanced(const RunPrinter& p) {
     p.Setting("Advanced", "Keep Subfolders");
 }
 
+// What the checks pass on to the run.
+struct CheckedJob {
+    std::vector<std::string> Files;
+    WatermarkFont Font;
+};
+
 // The checks of the run in their order; the first fault ends it.
-int CheckJob(const RunPrinter& p, std::vector<std::string>& files) {
+int CheckJob(const RunPrinter& p, CheckedJob& checked) {
+    std::vector<std::string>& files = checked.Files;
     p.Debug("Input", Job.InputPath);
     if (const std::string detail = ResolveInputs(files); !detail.empty()) {
         return Fail("Invalid input file", detail);
@@ -259,14 +268,15 @@ int CheckJob(const RunPrinter& p, std::vector<std::string>& files) {
         return s;
     }
     PrintFrame(p);
-    if (const int s = CheckWatermark(p); s != kRunAllConverted) {
+    if (const int s = CheckWatermark(p, checked.Font); s != kRunAllConverted) {
         return s;
     }
     PrintAdvanced(p);
     return kRunAllConverted;
 }
 
-int Convert(const RunPrinter& p, const std::vector<std::string>& files) {
+int Convert(const RunPrinter& p, CheckedJob checked) {
+    const std::vector<std::string>& files = checked.Files;
     p.Status(CatalogText("General", "Importing"));
     const int total = AddInputs(files);
     p.Status(FillPlaceholders(CatalogText("Msg", "Import complete"), std::to_string(total)));
@@ -276,7 +286,8 @@ int Convert(const RunPrinter& p, const std::vector<std::string>& files) {
         return kRunIncomplete;
     }
     p.Status(CatalogText("General", "Converting"));
-    const int converted = RunConversionWorker(PlanRun(Settings, Job, InputList));
+    const int converted =
+        RunConversionWorker(PlanRun(Settings, Job, InputList, std::move(checked.Font)));
     if (converted == 0) {
         ConsoleLine(CatalogText("Msg", "Conversion is not complete"));
         return kRunIncomplete;
@@ -299,12 +310,11 @@ void PrintErrorLine(std::string_view key, std::string_view detail) {
 int RunCommandLineConversion(bool quiet) {
     const RunPrinter p{quiet, Job.RunMode == "DEBUG"};
     p.Status(CatalogText("General", "Preparing"));
-    std::vector<std::string> files;
-    int status = CheckJob(p, files);
+    CheckedJob checked;
+    int status = CheckJob(p, checked);
     if (status == kRunAllConverted) {
-        status = Convert(p, files);
+        status = Convert(p, std::move(checked));
     }
-    ReleaseWatermarkFont();
     return status;
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/files.h"
 #include "core/setting_values.h"
-#include "core/settings.h"
 #include "engine/drawing.h"
 #include "engine/pause_gate.h"
 #include "engine/worker.h"
@@ -19,21 +18,24 @@ std::atomic<bool> g_finished{true};
 
 }  // namespace
 
-WatermarkCheck PrepareWatermark() {
-    const auto& w = Settings.Watermark;
+WatermarkPreparation PrepareWatermark(const WatermarkSettings& w) {
     switch (ValueOf<WatermarkType>(w.DoWatermark)) {
-        case WatermarkType::Text:
+        case WatermarkType::Text: {
             if (!DrawingAvailable()) {
-                return WatermarkCheck::DrawingMissing;
+                return {WatermarkCheck::DrawingMissing, {}};
             }
-            return LoadWatermarkFont() ? WatermarkCheck::Ok : WatermarkCheck::InvalidFont;
+            WatermarkFont font = OpenWatermarkFont(w);
+            const WatermarkCheck check = font ? WatermarkCheck::Ok : WatermarkCheck::InvalidFont;
+            return {check, std::move(font)};
+        }
         case WatermarkType::Image:
             if (w.Image.empty()) {
-                return WatermarkCheck::EmptyImage;
+                return {WatermarkCheck::EmptyImage, {}};
             }
-            return IsNonEmptyFile(w.Image) ? WatermarkCheck::Ok : WatermarkCheck::InvalidImage;
+            return {IsNonEmptyFile(w.Image) ? WatermarkCheck::Ok : WatermarkCheck::InvalidImage,
+                    {}};
         default:
-            return WatermarkCheck::Ok;
+            return {};
     }
 }
 

@@ -18,11 +18,15 @@ enum class WatermarkCheck {
     InvalidImage,    // a picture path that is not a non-empty file
 };
 
-// The checks of [Watermark] Do Watermark before a run. A text watermark
-// loads its font, which stays loaded until ReleaseWatermarkFont.
-WatermarkCheck PrepareWatermark();
-// Releases the font of a text watermark; harmless when none is loaded.
-void ReleaseWatermarkFont();
+struct WatermarkPreparation {
+    WatermarkCheck Check = WatermarkCheck::Ok;
+    // A text watermark's font, for the run to hold (PlanRun).
+    WatermarkFont Font;
+};
+
+// The checks of [Watermark] Do Watermark before a run; a text watermark
+// opens its font.
+WatermarkPreparation PrepareWatermark(const WatermarkSettings& watermark);
 
 struct ProgressSnapshot {
     std::int32_t Index = 0;

@@ -9,8 +9,6 @@
 #include "core/job.h"
 #include "core/program_files.h"
 #include "core/setting_values.h"
-#include "core/settings.h"
-#include "engine/conversion.h"
 #include "engine/draw/module.h"
 
 // Present when the drawing code is linked into the process itself (the
@@ -31,7 +29,7 @@ const DrawingModule* FromModule() {
     using Getter = const DrawingModule* (*)();
     const auto get = reinterpret_cast<Getter>(dlsym(handle, kDrawingModuleSymbol));
     const DrawingModule* module = get != nullptr ? get() : nullptr;
-    return module != nullptr && module->version == kDrawingModuleVersion ? module : nullptr;
+    return module != nullptr && module->Version == kDrawingModuleVersion ? module : nullptr;
 }
 
 std::once_flag g_loadOnce;
@@ -44,15 +42,8 @@ const DrawingModule* Drawing() {
     return g_drawing;
 }
 
-// For questions that must not load the module: no font is open until it
-// is loaded.
-const DrawingModule* DrawingIfLoaded() {
-    return g_drawing;
-}
-
 // The bands a frame boundary keeps a watermark inside.
-FrameWidths CurrentFrameBands() {
-    const auto& f = Settings.Frame;
+FrameWidths FrameBands(const FrameSettings& f) {
     if (ValueOf<FrameType>(f.DoFrame) == FrameType::None) {
         return {};
     }
@@ -61,43 +52,40 @@ FrameWidths CurrentFrameBands() {
 
 }  // namespace
 
-Bitmap FrameStep(Bitmap bitmap, int width, int height) {
-    if (!bitmap || ValueOf<FrameType>(Settings.Frame.DoFrame) == FrameType::None) {
+void WatermarkFontCloser::operator()(DrawingFont* font) const noexcept {
+    // A font exists only once the module has opened it.
+    if (font != nullptr) {
+        g_drawing.load()->CloseFont(font);
+    }
+}
+
+WatermarkFont OpenWatermarkFont(const WatermarkSettings& watermark) {
+    const DrawingModule* drawing = Drawing();
+    return WatermarkFont(drawing != nullptr ? drawing->OpenFont(watermark) : nullptr);
+}
+
+Bitmap FrameStep(Bitmap bitmap, int width, int height, const FrameSettings& frame) {
+    if (!bitmap || ValueOf<FrameType>(frame.DoFrame) == FrameType::None) {
         return bitmap;
     }
     const DrawingModule* drawing = Drawing();
     if (drawing == nullptr) {
         return {};
     }
-    return Bitmap(drawing->drawFrame(bitmap.release(), width, height, Settings.Frame));
+    return Bitmap(drawing->DrawFrame(bitmap.release(), width, height, frame));
 }
 
-Bitmap WatermarkStep(Bitmap bitmap, int width, int height, std::string_view text) {
-    if (!bitmap || ValueOf<WatermarkType>(Settings.Watermark.DoWatermark) == WatermarkType::None) {
+Bitmap WatermarkStep(Bitmap bitmap, int width, int height, const WatermarkSettings& watermark,
+                     const FrameSettings& frame, std::string_view text, const DrawingFont* font) {
+    if (!bitmap || ValueOf<WatermarkType>(watermark.DoWatermark) == WatermarkType::None) {
         return bitmap;
     }
     const DrawingModule* drawing = Drawing();
     if (drawing == nullptr) {
         return {};
     }
-    return Bitmap(drawing->drawWatermark(bitmap.release(), width, height, Settings.Watermark, text,
-                                         CurrentFrameBands()));
-}
-
-bool LoadWatermarkFont() {
-    const DrawingModule* drawing = Drawing();
-    return drawing != nullptr && drawing->openFont(Settings.Watermark);
-}
-
-void ReleaseWatermarkFont() {
-    if (const DrawingModule* drawing = DrawingIfLoaded()) {
-        drawing->closeFont();
-    }
-}
-
-bool WatermarkFontLoaded() {
-    const DrawingModule* drawing = DrawingIfLoaded();
-    return drawing != nullptr && drawing->fontOpen();
+    return Bitmap(drawing->DrawWatermark(bitmap.release(), width, height, watermark, text,
+                                         FrameBands(frame), font));
 }
 
 bool DrawingAvailable() {

@@ -72,7 +72,8 @@ void WatermarkAndDepth(const RunPlan& plan, FileRun& f, const TurnState* turn) {
             turn != nullptr && plan.Watermark.DoWatermark != 0
                 ? ExpandWatermarkText(plan.Watermark.Text, TurnTokens(plan, f, *turn))
                 : plan.Watermark.Text;
-        f.Image = WatermarkStep(std::move(f.Image), f.ImageWidth, f.ImageHeight, text);
+        f.Image = WatermarkStep(std::move(f.Image), f.ImageWidth, f.ImageHeight, plan.Watermark,
+                                plan.Frame, text, plan.Font.get());
         NoteDrawingFailure(f.Image, f.Failure);
         f.WatermarkDone = true;
     }
@@ -110,7 +111,7 @@ void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
     }
     TransformSteps(plan, f);
     PassPauseGate();
-    f.Image = FrameStep(std::move(f.Image), f.ImageWidth, f.ImageHeight);
+    f.Image = FrameStep(std::move(f.Image), f.ImageWidth, f.ImageHeight, plan.Frame);
     NoteDrawingFailure(f.Image, f.Failure);
     if (!WatermarkWaitsForItsTurn(plan.Watermark)) {
         WatermarkAndDepth(plan, f, nullptr);

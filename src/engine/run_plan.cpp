@@ -19,7 +19,8 @@ OutputTarget TargetOf(const SettingsRecord& settings, const JobRecord& job) {
 
 }  // namespace
 
-RunPlan PlanRun(const SettingsRecord& settings, const JobRecord& job, const InputListType& inputs) {
+RunPlan PlanRun(const SettingsRecord& settings, const JobRecord& job, const InputListType& inputs,
+                WatermarkFont font) {
     RunPlan plan;
     plan.Transform = settings.Transform;
     plan.Adjustment = settings.Adjustment;
@@ -38,6 +39,7 @@ RunPlan PlanRun(const SettingsRecord& settings, const JobRecord& job, const Inpu
                   job.ImageWidth,     job.ImageHeight,  job.OutputFile};
     plan.DebugLines = job.CommandLineJob != 0 && job.RunMode == "DEBUG";
     plan.ReportFailures = job.CommandLineJob != 0;
+    plan.Font = std::move(font);
     return plan;
 }
 

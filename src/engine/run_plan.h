@@ -9,6 +9,7 @@
 
 #include "core/job.h"
 #include "core/settings.h"
+#include "engine/drawing.h"
 
 namespace tarvik {
 
@@ -54,11 +55,15 @@ struct RunPlan {
     // "OK" with -d; a reason line on stderr for each file not converted.
     bool DebugLines = false;
     bool ReportFailures = false;
+
+    // The text watermark's font, open for the whole run.
+    WatermarkFont Font;
 };
 
 // The plan of a run over inputs, from the settings and the job as the front
 // end has filled them (Job.OutputExtension, Job.OutputFolder, the running
-// numbers, the run mode).
-RunPlan PlanRun(const SettingsRecord& settings, const JobRecord& job, const InputListType& inputs);
+// numbers, the run mode), holding the font the watermark check opened.
+RunPlan PlanRun(const SettingsRecord& settings, const JobRecord& job, const InputListType& inputs,
+                WatermarkFont font = {});
 
 }  // namespace tarvik

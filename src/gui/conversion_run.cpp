@@ -91,10 +91,13 @@ bool CheckResize(const MainControls& controls) {
     return true;
 }
 
-// The status bar keeps "Preparing..." after a watermark warning.
-bool CheckWatermark(const MainControls& controls) {
+// The status bar keeps "Preparing..." after a watermark warning. A text
+// watermark's font goes to the run.
+bool CheckWatermark(const MainControls& controls, WatermarkFont& font) {
     const auto& w = Settings.Watermark;
-    switch (PrepareWatermark()) {
+    WatermarkPreparation prepared = PrepareWatermark(w);
+    font = std::move(prepared.Font);
+    switch (prepared.Check) {
         case WatermarkCheck::Ok:
             return true;
         case WatermarkCheck::EmptyImage:
@@ -106,13 +109,13 @@ bool CheckWatermark(const MainControls& controls) {
                         PathDetailLine(w.Image, FileCause(w.Image)));
             return false;
         case WatermarkCheck::DrawingMissing:
+            ShowWarning(controls.Window, CatalogText("Console", "Drawing missing"));
+            return false;
         case WatermarkCheck::InvalidFont:
             break;
     }
     ShowWarning(controls.Window,
-                w.DoWatermark == 2
-                    ? FillPlaceholders(CatalogText("Msg", "Invalid watermark image"), w.Image)
-                    : FillPlaceholders(CatalogText("Msg", "Invalid watermark font"), w.Font));
+                FillPlaceholders(CatalogText("Msg", "Invalid watermark font"), w.Font));
     return false;
 }
 
@@ -121,19 +124,17 @@ bool CheckWatermark(const MainControls& controls) {
 void StartConversion(const MainControls& controls) {
     TakeJobFromWindow(controls);
     SetStatusText(controls, CatalogText("General", "Preparing"));
-    if (!CheckFolders(controls) || !CheckResize(controls) || !CheckWatermark(controls)) {
+    WatermarkFont font;
+    if (!CheckFolders(controls) || !CheckResize(controls) || !CheckWatermark(controls, font)) {
         return;
     }
-    RunPlan plan = PlanRun(Settings, Job, InputList);
+    RunPlan plan = PlanRun(Settings, Job, InputList, std::move(font));
     if (RememberOutputFolder(Job.OutputFolder) == 1) {
         RefreshOutputFolderBox(controls);
     }
     SetStatusText(controls, CatalogText("General", "Converting"));
     ProgressWindow progress(controls, static_cast<int>(InputList.size()));
     progress.Run(std::move(plan));
-    if (Settings.Watermark.DoWatermark == 1) {
-        ReleaseWatermarkFont();
-    }
 }
 
 }  // namespace tarvik

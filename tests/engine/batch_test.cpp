@@ -93,7 +93,6 @@ class BatchRun : public test_bitmaps::EngineTest {
         StopConversionWorker();
         FinishConversionWorker();
         SetWorkerThreads(0);
-        ReleaseWatermarkFont();
         InputList.clear();
     }
 
@@ -197,7 +196,7 @@ TEST_F(BatchRun, SeveralThreadsGiveWhatOneThreadGives) {
         Settings.Watermark.Font = "Arial";
         Settings.Watermark.FontSize = 6;
         if (c.watermark != 0) {
-            ASSERT_EQ(PrepareWatermark(), WatermarkCheck::Ok);
+            ASSERT_EQ(PrepareWatermark(Settings.Watermark).Check, WatermarkCheck::Ok);
         }
         InputList.clear();
         AddFiles(30, c.failEvery);
@@ -219,7 +218,6 @@ TEST_F(BatchRun, SeveralThreadsGiveWhatOneThreadGives) {
                 EXPECT_TRUE(it->second == bytes) << file << " differs in round " << round;
             }
         }
-        ReleaseWatermarkFont();
     }
 }
 

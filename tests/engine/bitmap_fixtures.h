@@ -14,6 +14,7 @@
 #include "core/job.h"
 #include "core/settings.h"
 #include "engine/bitmap.h"
+#include "engine/conversion.h"
 #include "engine/run_plan.h"
 
 namespace tarvik::test_bitmaps {
@@ -123,9 +124,10 @@ inline Bitmap Clone(const Bitmap& b) {
     return Bitmap(FreeImage_Clone(b.get()));
 }
 
-// A run over the input list as the front ends plan it from the records.
+// A run over the input list as the front ends plan it from the records,
+// with the font a text watermark asks for.
 inline RunPlan RecordsPlan() {
-    return PlanRun(Settings, Job, InputList);
+    return PlanRun(Settings, Job, InputList, PrepareWatermark(Settings.Watermark).Font);
 }
 
 // Every test starts from the built-in settings and a fresh job record;

@@ -206,11 +206,10 @@ TEST_F(ConversionRun, WatermarkChecksNameWhatIsWrong) {
         Settings.Watermark.DoWatermark = static_cast<Byte>(c.type);
         Settings.Watermark.Font = c.font;
         Settings.Watermark.Image = c.image;
-        EXPECT_EQ(PrepareWatermark(), c.expected) << c.font << c.image;
-        // Only a text watermark keeps a font loaded for the run.
-        EXPECT_EQ(WatermarkFontLoaded(), c.type == 1 && c.expected == WatermarkCheck::Ok);
-        ReleaseWatermarkFont();
-        EXPECT_FALSE(WatermarkFontLoaded());
+        const WatermarkPreparation prepared = PrepareWatermark(Settings.Watermark);
+        EXPECT_EQ(prepared.Check, c.expected) << c.font << c.image;
+        // Only a text watermark opens a font for the run.
+        EXPECT_EQ(prepared.Font != nullptr, c.type == 1 && c.expected == WatermarkCheck::Ok);
     }
 }
 

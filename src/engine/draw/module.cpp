@@ -1,7 +1,7 @@
 #include "engine/draw/module.h"
 
-#include "engine/frame.h"
-#include "engine/watermark.h"
+#include "engine/draw/frame.h"
+#include "engine/draw/watermark.h"
 
 namespace tarvik {
 namespace {
@@ -12,13 +12,12 @@ FIBITMAP* ModuleDrawFrame(FIBITMAP* bitmap, int width, int height, const FrameSe
 
 FIBITMAP* ModuleDrawWatermark(FIBITMAP* bitmap, int width, int height,
                               const WatermarkSettings& watermark, std::string_view text,
-                              const FrameWidths& frame) {
-    return DrawWatermark(Bitmap(bitmap), width, height, watermark, text, frame).release();
+                              const FrameWidths& frame, const DrawingFont* font) {
+    return DrawWatermark(Bitmap(bitmap), width, height, watermark, text, frame, font).release();
 }
 
 const DrawingModule kModule = {
-    kDrawingModuleVersion, ModuleDrawFrame,    ModuleDrawWatermark,
-    OpenWatermarkFont,     CloseWatermarkFont, WatermarkFontOpen,
+    kDrawingModuleVersion, ModuleDrawFrame, ModuleDrawWatermark, OpenDrawingFont, CloseDrawingFont,
 };
 
 }  // namespace

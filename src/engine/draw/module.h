@@ -16,27 +16,33 @@ namespace tarvik {
 
 // The band widths of a solid frame; all 0 where there is none.
 struct FrameWidths {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
+    int Left = 0;
+    int Right = 0;
+    int Top = 0;
+    int Bottom = 0;
 };
 
+// A watermark font the module opened; only the module looks inside. The
+// host holds it for a run and hands it to every watermark of that run,
+// from any thread: drawing only reads it.
+struct DrawingFont;
+
 struct DrawingModule {
-    int version;
-    FIBITMAP* (*drawFrame)(FIBITMAP* bitmap, int width, int height, const FrameSettings& frame);
+    int Version;
+    FIBITMAP* (*DrawFrame)(FIBITMAP* bitmap, int width, int height, const FrameSettings& frame);
     // text is the watermark text with its tokens expanded; frame the bands
-    // a frame boundary keeps the watermark inside.
-    FIBITMAP* (*drawWatermark)(FIBITMAP* bitmap, int width, int height,
+    // a frame boundary keeps the watermark inside; font the run's font (a
+    // text watermark draws nothing without one).
+    FIBITMAP* (*DrawWatermark)(FIBITMAP* bitmap, int width, int height,
                                const WatermarkSettings& watermark, std::string_view text,
-                               const FrameWidths& frame);
-    bool (*openFont)(const WatermarkSettings& watermark);
-    void (*closeFont)();
-    bool (*fontOpen)();
+                               const FrameWidths& frame, const DrawingFont* font);
+    // Null when the font of the [Watermark] settings does not load.
+    DrawingFont* (*OpenFont)(const WatermarkSettings& watermark);
+    void (*CloseFont)(DrawingFont* font);
 };
 
 // Raised whenever the table or an argument changes shape.
-inline constexpr int kDrawingModuleVersion = 2;
+inline constexpr int kDrawingModuleVersion = 3;
 inline constexpr const char* kDrawingModuleSymbol = "tarvik_drawing_module";
 
 }  // namespace tarvik

@@ -10,16 +10,15 @@
 
 namespace tarvik {
 
-// The watermark font, opened from the [Watermark] font settings. Front
-// ends reach these through engine/conversion.h, once per run.
-bool OpenWatermarkFont(const WatermarkSettings& watermark);
-void CloseWatermarkFont();
-bool WatermarkFontOpen();
+// The watermark font of the [Watermark] font settings, or null when it
+// does not load; the host holds it for a run (engine/drawing.h).
+DrawingFont* OpenDrawingFont(const WatermarkSettings& watermark);
+void CloseDrawingFont(DrawingFont* font);
 
 // text is the watermark text with its tokens expanded; frame gives the
 // bands a frame boundary keeps the watermark inside (all 0 without a
-// frame).
+// frame); a text watermark is drawn in font and not at all without one.
 Bitmap DrawWatermark(Bitmap bitmap, int width, int height, const WatermarkSettings& watermark,
-                     std::string_view text, const FrameWidths& frame);
+                     std::string_view text, const FrameWidths& frame, const DrawingFont* font);
 
 }  // namespace tarvik

@@ -1,4 +1,4 @@
-#include "engine/watermark.h"
+#include "engine/draw/watermark.h"
 #include "engine/conversion.h"
 #include "engine/drawing.h"
 #include "engine/naming.h"
@@ -88,12 +88,20 @@ Rgb Blend(Rgb color, Rgb background, int alpha) {
     return {mix(color.r, background.r), mix(color.g, background.g), mix(color.b, background.b)};
 }
 
+// The watermark step as a run takes it: the groups of the settings, the
+// text as stored, the run's font.
+Bitmap Mark(Bitmap bitmap, int width, int height, const SettingsRecord& settings,
+            const DrawingFont* font) {
+    return WatermarkStep(std::move(bitmap), width, height, settings.Watermark, settings.Frame,
+                         settings.Watermark.Text, font);
+}
+
 // A text watermark on an opaque magenta box, so the box can be measured.
 class WatermarkTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& w = Settings.Watermark;
+        auto& w = settings_.Watermark;
         w.DoWatermark = 1;
         w.Text = "Sample";
         w.FontColor = "FFFFFF";
@@ -102,30 +110,36 @@ class WatermarkTest : public EngineTest {
         w.BackOpacity = 255;
         w.TextAntialiasing = 0;
         w.TextPadding = 0;
-        ASSERT_TRUE(LoadWatermarkFont());
+        ASSERT_TRUE(OpenFont());
     }
-    void TearDown() override { ReleaseWatermarkFont(); }
 
-    static Bitmap Draw(int width, int height, const std::string& name = {}) {
-        Bitmap out = WatermarkStep(
-            SolidBitmap(static_cast<unsigned>(width), static_cast<unsigned>(height), kGrey), width,
-            height, Settings.Watermark.Text);
+    bool OpenFont() {
+        font_ = OpenWatermarkFont(settings_.Watermark);
+        return font_ != nullptr;
+    }
+
+    Bitmap Draw(int width, int height, const std::string& name = {}) {
+        Bitmap out =
+            Mark(SolidBitmap(static_cast<unsigned>(width), static_cast<unsigned>(height), kGrey),
+                 width, height, settings_, font_.get());
         if (out && !name.empty()) {
             test::SaveForViewing(out, "watermark_" + std::string(name));
         }
         return out;
     }
-    static void Place(int position, int offsetX, int offsetY) {
-        auto& w = Settings.Watermark;
+    void Place(int position, int offsetX, int offsetY) {
+        auto& w = settings_.Watermark;
         w.TextPosition = static_cast<Byte>(position);
         w.TextXOffset = offsetX;
         w.TextYOffset = offsetY;
     }
-    static void FrameOf(int type, int width) {
-        auto& f = Settings.Frame;
+    void FrameOf(int type, int width) {
+        auto& f = settings_.Frame;
         f.DoFrame = static_cast<Byte>(type);
         f.SolidLeft = f.SolidRight = f.SolidTop = f.SolidBottom = width;
     }
+
+    WatermarkFont font_;
 };
 
 TEST_F(WatermarkTest, PositionsOffsetsAndTheFrameBoundary) {
@@ -153,7 +167,7 @@ TEST_F(WatermarkTest, PositionsOffsetsAndTheFrameBoundary) {
         SCOPED_TRACE(c.name);
         Place(c.position, c.offsetX, c.offsetY);
         FrameOf(c.frameType, 20);
-        Settings.Watermark.TextBoundary = static_cast<Byte>(c.boundary);
+        settings_.Watermark.TextBoundary = static_cast<Byte>(c.boundary);
         const Bitmap out = Draw(kW, kH, c.name);
         ASSERT_TRUE(out);
         EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
@@ -177,7 +191,7 @@ TEST_F(WatermarkTest, PositionsOffsetsAndTheFrameBoundary) {
 }
 
 TEST_F(WatermarkTest, ABoxWiderThanTheImageIsCutFromItsLeftEnd) {
-    Settings.Watermark.Text = "A watermark text far wider than the picture";
+    settings_.Watermark.Text = "A watermark text far wider than the picture";
     Place(0, 0, 0);
     const Bitmap wide = Draw(1000, 60);
     const Box full = ChangedBox(wide);
@@ -233,11 +247,11 @@ TEST_F(WatermarkTest, ExtremePaddingsLeadingsAndOffsetsStayInside) {
         {"smallest frame bands, centred: the sums come back inside", 0, 0, 0, 0, kMin, 4, true},
         {"ordinary values still draw", 4, 2, 10, 10, 0, 8, true},
     };
-    Settings.Watermark.Text = "two%eol%lines";
-    Settings.Watermark.TextBoundary = 1;
+    settings_.Watermark.Text = "two%eol%lines";
+    settings_.Watermark.TextBoundary = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto& w = Settings.Watermark;
+        auto& w = settings_.Watermark;
         w.TextPadding = c.padding;
         w.FontLeading = c.leading;
         Place(c.position, c.offsetX, c.offsetY);
@@ -263,11 +277,11 @@ TEST_F(WatermarkTest, FrameAndWatermarkGiveTheSameResolution) {
         return b;
     };
     FrameOf(1, 10);
-    Settings.Watermark.DoWatermark = 0;
-    const Bitmap framed = FrameStep(at300dpi(), 300, 200);
-    Settings.Frame.DoFrame = 0;
-    Settings.Watermark.DoWatermark = 1;
-    const Bitmap marked = WatermarkStep(at300dpi(), 300, 200, Settings.Watermark.Text);
+    settings_.Watermark.DoWatermark = 0;
+    const Bitmap framed = FrameStep(at300dpi(), 300, 200, settings_.Frame);
+    settings_.Frame.DoFrame = 0;
+    settings_.Watermark.DoWatermark = 1;
+    const Bitmap marked = Mark(at300dpi(), 300, 200, settings_, font_.get());
     ASSERT_TRUE(framed && marked);
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(framed.get()), newX);
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(marked.get()), newX);
@@ -275,9 +289,9 @@ TEST_F(WatermarkTest, FrameAndWatermarkGiveTheSameResolution) {
 }
 
 TEST_F(WatermarkTest, SeveralLinesAreSplitAtTheLineBreakInAnyCase) {
-    Settings.Watermark.FontLeading = 6;
+    settings_.Watermark.FontLeading = 6;
     Place(0, 0, 0);
-    Settings.Watermark.Text = "Ab";
+    settings_.Watermark.Text = "Ab";
     const int lineHeight = ChangedBox(Draw(640, 480)).Height();
     ASSERT_GT(lineHeight, 10);
 
@@ -287,8 +301,8 @@ TEST_F(WatermarkTest, SeveralLinesAreSplitAtTheLineBreakInAnyCase) {
     } cases[] = {{"two_lines_left", 0}, {"two_lines_centred", 1}, {"two_lines_right", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings.Watermark.Text = "Ab%EOL%A much wider second line";
-        Settings.Watermark.TextAlignment = static_cast<Byte>(c.alignment);
+        settings_.Watermark.Text = "Ab%EOL%A much wider second line";
+        settings_.Watermark.TextAlignment = static_cast<Byte>(c.alignment);
         const Bitmap out = Draw(640, 480, c.name);
         const Box box = ChangedBox(out);
         EXPECT_EQ(box.Height(), 2 * lineHeight + 6) << box;
@@ -320,25 +334,25 @@ TEST_F(WatermarkTest, SeveralLinesAreSplitAtTheLineBreakInAnyCase) {
         }
     }
     for (const char* text : {"Ab%eol%Ab", "Ab%EoL%Ab"}) {
-        Settings.Watermark.Text = text;
+        settings_.Watermark.Text = text;
         EXPECT_EQ(ChangedBox(Draw(640, 480)).Height(), 2 * lineHeight + 6) << text;
     }
 }
 
 TEST_F(WatermarkTest, EmptyLinesAndPadding) {
     Place(0, 0, 0);
-    Settings.Watermark.Text = "";
+    settings_.Watermark.Text = "";
     EXPECT_TRUE(ChangedBox(Draw(200, 100)).Empty());  // an empty layer is no layer
-    Settings.Watermark.Text = "Ab";
+    settings_.Watermark.Text = "Ab";
     const Box tight = ChangedBox(Draw(200, 100));
     // Several lines give a box at least 10 wide, even when they are empty.
-    Settings.Watermark.Text = "%eol%";
+    settings_.Watermark.Text = "%eol%";
     const Box empty = ChangedBox(Draw(200, 100, "empty_lines"));
     EXPECT_EQ(empty.Width(), 10);
     EXPECT_EQ(empty.Height(), 2 * tight.Height());
 
-    Settings.Watermark.Text = "Ab";
-    Settings.Watermark.TextPadding = 7;
+    settings_.Watermark.Text = "Ab";
+    settings_.Watermark.TextPadding = 7;
     const Bitmap padded = Draw(200, 100, "padding");
     const Box box = ChangedBox(padded);
     EXPECT_EQ(box.Width(), tight.Width() + 14);
@@ -349,18 +363,18 @@ TEST_F(WatermarkTest, EmptyLinesAndPadding) {
 }
 
 TEST_F(WatermarkTest, OpacitiesOfTheBoxAndTheGlyphs) {
-    Settings.Watermark.TextAntialiasing = 1;
+    settings_.Watermark.TextAntialiasing = 1;
     Place(0, 10, 10);
     auto isMagenta = [](const Rgb& c) { return c.r > 200 && c.g < 60 && c.b > 200; };
     auto isWhite = [](const Rgb& c) { return Near(c, kWhite, 6); };
 
-    Settings.Watermark.BackOpacity = 0;
+    settings_.Watermark.BackOpacity = 0;
     const Bitmap glyphsOnly = Draw(320, 120, "back_opacity_0");
     EXPECT_TRUE(BoxWhere(glyphsOnly, isMagenta).Empty());
     EXPECT_FALSE(BoxWhere(glyphsOnly, isWhite).Empty());
 
-    Settings.Watermark.BackOpacity = 255;
-    Settings.Watermark.TextOpacity = 0;
+    settings_.Watermark.BackOpacity = 255;
+    settings_.Watermark.TextOpacity = 0;
     const Bitmap boxOnly = Draw(320, 120, "text_opacity_0");
     const Box box = ChangedBox(boxOnly);
     ASSERT_FALSE(box.Empty());
@@ -371,11 +385,11 @@ TEST_F(WatermarkTest, OpacitiesOfTheBoxAndTheGlyphs) {
 }
 
 TEST_F(WatermarkTest, PlainTextHasTwoColoursAndSmoothTextHasShades) {
-    Settings.Watermark.Text = "Quick brown fox";
+    settings_.Watermark.Text = "Quick brown fox";
     Place(0, 0, 0);
     for (const int antialias : {0, 1}) {
         SCOPED_TRACE(antialias);
-        Settings.Watermark.TextAntialiasing = static_cast<Flag>(antialias);
+        settings_.Watermark.TextAntialiasing = static_cast<Flag>(antialias);
         const Bitmap out = Draw(320, 120, antialias ? "antialiased" : "plain");
         const Box box = ChangedBox(out);
         int shades = 0;
@@ -396,12 +410,12 @@ TEST_F(WatermarkTest, PlainTextHasTwoColoursAndSmoothTextHasShades) {
 TEST_F(WatermarkTest, RotationTurnsTheLayerCounterClockwise) {
     Place(0, 0, 0);
     const Box straight = ChangedBox(Draw(400, 400));
-    Settings.Watermark.TextRotation = 90;
+    settings_.Watermark.TextRotation = 90;
     const Bitmap turned = Draw(400, 400, "rotated_90");
     const Box quarter = ChangedBox(turned);
     EXPECT_EQ(quarter.Width(), straight.Height());
     EXPECT_EQ(quarter.Height(), straight.Width());
-    Settings.Watermark.TextRotation = 45;
+    settings_.Watermark.TextRotation = 45;
     const Bitmap slanted = Draw(400, 400, "rotated_45");
     const Box grown = ChangedBox(slanted);
     const double diagonal = (straight.Width() + straight.Height()) / std::sqrt(2.0);
@@ -409,7 +423,7 @@ TEST_F(WatermarkTest, RotationTurnsTheLayerCounterClockwise) {
     EXPECT_NEAR(grown.Height(), diagonal, 3);
     EXPECT_EQ(At(slanted, grown.left, grown.top), kGrey);  // a transparent new corner
     for (const int angle : {0, 360, -90}) {
-        Settings.Watermark.TextRotation = angle;
+        settings_.Watermark.TextRotation = angle;
         const Box box = ChangedBox(Draw(400, 400));
         EXPECT_EQ(box.Width(), straight.Width()) << angle;
     }
@@ -418,12 +432,12 @@ TEST_F(WatermarkTest, RotationTurnsTheLayerCounterClockwise) {
 // The step draws the text its caller expanded.
 TEST_F(WatermarkTest, TokensAreDrawnWithTheirValues) {
     Place(0, 0, 0);
-    Settings.Watermark.Text = "1234 x 56";
+    settings_.Watermark.Text = "1234 x 56";
     const int literal = ChangedBox(Draw(400, 100)).Width();
     TokenValues values;
     values.Width = 1234;
     values.Height = 56;
-    Settings.Watermark.Text = ExpandWatermarkText("%width% x %height%", values);
+    settings_.Watermark.Text = ExpandWatermarkText("%width% x %height%", values);
     EXPECT_EQ(ChangedBox(Draw(400, 100)).Width(), literal);
 }
 
@@ -440,28 +454,22 @@ TEST_F(WatermarkTest, FontLoading) {
         {"Arial", 0, 0, 0, false},       {"", 14, 0, 0, false},
     };
     for (const auto& c : cases) {
-        auto& w = Settings.Watermark;
+        auto& w = settings_.Watermark;
         w.Font = c.family;
         w.FontSize = c.size;
         w.FontStyle = static_cast<Byte>(c.style);
         w.FontEffect = static_cast<Byte>(c.effect);
-        EXPECT_EQ(LoadWatermarkFont(), c.loads) << c.family << " " << c.size;
-        EXPECT_EQ(WatermarkFontLoaded(), c.loads) << c.family;
+        EXPECT_EQ(OpenFont(), c.loads) << c.family << " " << c.size;
     }
-    Settings.Watermark.Font = "Arial";
-    Settings.Watermark.FontSize = 14;
-    ASSERT_TRUE(LoadWatermarkFont());
-    ReleaseWatermarkFont();
-    EXPECT_FALSE(WatermarkFontLoaded());
     // Without a font there is no text watermark, but the image is 24-bit.
-    Bitmap out = WatermarkStep(test_bitmaps::GreyBitmap(64, 48), 64, 48, Settings.Watermark.Text);
+    Bitmap out = Mark(test_bitmaps::GreyBitmap(64, 48), 64, 48, settings_, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
     EXPECT_EQ(At(out, 10, 10), (Rgb{0, 0, 0}));
 }
 
 TEST_F(WatermarkTest, StylesAndEffectsChangeTheGlyphs) {
     Place(0, 0, 0);
-    Settings.Watermark.BackOpacity = 0;
+    settings_.Watermark.BackOpacity = 0;
     auto glyphPixels = [](const Bitmap& b) {
         int n = 0;
         for (int y = 0; y < 60; ++y) {
@@ -478,26 +486,26 @@ TEST_F(WatermarkTest, StylesAndEffectsChangeTheGlyphs) {
         int effect;
     } cases[] = {{"bold", 1, 0}, {"underline", 0, 1}, {"strike_out", 0, 2}};
     for (const auto& c : cases) {
-        Settings.Watermark.FontStyle = static_cast<Byte>(c.style);
-        Settings.Watermark.FontEffect = static_cast<Byte>(c.effect);
-        ASSERT_TRUE(LoadWatermarkFont());
+        settings_.Watermark.FontStyle = static_cast<Byte>(c.style);
+        settings_.Watermark.FontEffect = static_cast<Byte>(c.effect);
+        ASSERT_TRUE(OpenFont());
         EXPECT_GT(glyphPixels(Draw(300, 60, c.name)), plain + 20) << c.name;
     }
 }
 
 TEST_F(WatermarkTest, TypeZeroLeavesTheBitmapAlone) {
-    Settings.Watermark.DoWatermark = 0;
+    settings_.Watermark.DoWatermark = 0;
     Bitmap grey = test_bitmaps::GreyBitmap(64, 48);
     FIBITMAP* const before = grey.get();
-    EXPECT_EQ(WatermarkStep(std::move(grey), 64, 48, Settings.Watermark.Text).get(), before);
-    EXPECT_FALSE(WatermarkStep(Bitmap(), 64, 48, Settings.Watermark.Text));
+    EXPECT_EQ(Mark(std::move(grey), 64, 48, settings_, font_.get()).get(), before);
+    EXPECT_FALSE(Mark(Bitmap(), 64, 48, settings_, font_.get()));
 }
 
 class ImageWatermarkTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& w = Settings.Watermark;
+        auto& w = settings_.Watermark;
         w.DoWatermark = 2;
         w.ImagePosition = 0;
         w.ImageXOffset = 0;
@@ -543,12 +551,11 @@ TEST_F(ImageWatermarkTest, OpacityGreyAndTransparency) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& w = Settings.Watermark;
+        auto& w = settings_.Watermark;
         w.Image = Path(c.file);
         w.ImageGreyscale = static_cast<Flag>(c.greyscale);
         w.ImageOpacity = c.opacity;
-        const Bitmap out =
-            WatermarkStep(SolidBitmap(100, 80, kPhoto), 100, 80, Settings.Watermark.Text);
+        const Bitmap out = Mark(SolidBitmap(100, 80, kPhoto), 100, 80, settings_, nullptr);
         ASSERT_TRUE(out);
         test::SaveForViewing(out, "watermark_" + std::string(c.name));
         EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
@@ -562,22 +569,21 @@ TEST_F(ImageWatermarkTest, OpacityGreyAndTransparency) {
 }
 
 TEST_F(ImageWatermarkTest, AMissingPictureDrawsNothing) {
-    Settings.Watermark.Image = Path("none.png");
+    settings_.Watermark.Image = Path("none.png");
     const Bitmap original = SolidBitmap(100, 80, kPhoto);
-    const Bitmap out = WatermarkStep(Clone(original), 100, 80, Settings.Watermark.Text);
+    const Bitmap out = Mark(Clone(original), 100, 80, settings_, nullptr);
     ASSERT_TRUE(out);
     EXPECT_TRUE(SamePixels(out.get(), original.get()));
 }
 
 TEST_F(ImageWatermarkTest, PlacementAndRotationApplyToPicturesToo) {
-    auto& w = Settings.Watermark;
+    auto& w = settings_.Watermark;
     w.Image = Path("mark.bmp");
     w.ImagePosition = 8;
     w.ImageXOffset = 5;
     w.ImageYOffset = 7;
     w.ImageRotation = 90;
-    const Bitmap out =
-        WatermarkStep(SolidBitmap(100, 80, kPhoto), 100, 80, Settings.Watermark.Text);
+    const Bitmap out = Mark(SolidBitmap(100, 80, kPhoto), 100, 80, settings_, nullptr);
     const Box box = ChangedBox(out, kPhoto);
     EXPECT_EQ(box.right, 94);
     EXPECT_EQ(box.bottom, 72);

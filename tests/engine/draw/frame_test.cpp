@@ -10,8 +10,8 @@
 
 #include "core/color_text.h"
 #include "engine/bitmap_fixtures.h"
+#include "engine/draw/frame.h"
 #include "engine/draw/surface.h"
-#include "engine/frame.h"
 #include "support/fixtures.h"
 
 namespace tarvik {
@@ -46,7 +46,7 @@ class FrameTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto& f = Settings.Frame;
+        auto& f = settings_.Frame;
         f.DoFrame = 1;
         f.SolidTopColor = "FF0000";
         f.SolidRightColor = "00FF00";
@@ -54,8 +54,8 @@ class FrameTest : public EngineTest {
         f.SolidLeftColor = "FFFF00";
         f.SolidOpacity = 255;
     }
-    static void Widths(int left, int right, int top, int bottom) {
-        auto& f = Settings.Frame;
+    void Widths(int left, int right, int top, int bottom) {
+        auto& f = settings_.Frame;
         f.SolidLeft = left;
         f.SolidRight = right;
         f.SolidTop = top;
@@ -148,11 +148,11 @@ TEST_F(FrameTest, BandsCornersOpacityAndDepth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Settings.Frame.DoFrame = static_cast<Byte>(c.type);
+        settings_.Frame.DoFrame = static_cast<Byte>(c.type);
         Widths(c.widths[0], c.widths[1], c.widths[2], c.widths[3]);
-        Settings.Frame.SolidOpacity = c.opacity;
+        settings_.Frame.SolidOpacity = c.opacity;
         Bitmap input = c.oneBitInput ? OneBitWhite() : SolidBitmap(kW, kH, kGrey);
-        const Bitmap out = FrameStep(std::move(input), kW, kH);
+        const Bitmap out = FrameStep(std::move(input), kW, kH, settings_.Frame);
         ASSERT_TRUE(out);
         EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
         EXPECT_EQ(FreeImage_GetWidth(out.get()), static_cast<unsigned>(kW));
@@ -167,7 +167,7 @@ TEST_F(FrameTest, BandsCornersOpacityAndDepth) {
 
 TEST_F(FrameTest, TheCornerDiagonalIsSharedByTheTwoBands) {
     Widths(20, 20, 20, 20);
-    const Bitmap out = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH);
+    const Bitmap out = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH, settings_.Frame);
     // Along the top-left corner's diagonal the colour turns from the top
     // band's to the left band's within a pixel, and the picture never shows.
     for (int i = 1; i < 19; ++i) {
@@ -180,20 +180,20 @@ TEST_F(FrameTest, TheCornerDiagonalIsSharedByTheTwoBands) {
 }
 
 TEST_F(FrameTest, TypeZeroLeavesTheBitmapAlone) {
-    Settings.Frame.DoFrame = 0;
+    settings_.Frame.DoFrame = 0;
     Widths(10, 10, 10, 10);
     Bitmap grey = test_bitmaps::GreyBitmap(kW, kH);
     FIBITMAP* const before = grey.get();
-    const Bitmap out = FrameStep(std::move(grey), kW, kH);
+    const Bitmap out = FrameStep(std::move(grey), kW, kH, settings_.Frame);
     EXPECT_EQ(out.get(), before);
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 8u);
-    EXPECT_FALSE(FrameStep(Bitmap(), kW, kH));
+    EXPECT_FALSE(FrameStep(Bitmap(), kW, kH, settings_.Frame));
 }
 
 TEST_F(FrameTest, ColourTextsOfAnotherLengthGiveBlack) {
     Widths(10, 10, 10, 10);
-    Settings.Frame.SolidTopColor = "FF00";
-    const Bitmap out = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH);
+    settings_.Frame.SolidTopColor = "FF00";
+    const Bitmap out = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH, settings_.Frame);
     EXPECT_EQ(At(out, 50, 5), (Rgb{0, 0, 0}));
     EXPECT_EQ(At(out, 95, 40), kGreen);
 }
@@ -275,15 +275,16 @@ TEST_F(FrameTest, BandsAloneGiveTheBytesOfTheWholeLayer) {
         for (const auto& widths : widthSets) {
             for (int opacity : {255, 128, 1, 0}) {
                 Widths(widths[0], widths[1], widths[2], widths[3]);
-                Settings.Frame.SolidOpacity = opacity;
+                settings_.Frame.SolidOpacity = opacity;
                 const std::string where =
                     std::to_string(size.w) + "x" + std::to_string(size.h) + " widths " +
                     std::to_string(widths[0]) + "," + std::to_string(widths[1]) + "," +
                     std::to_string(widths[2]) + "," + std::to_string(widths[3]) + " opacity " +
                     std::to_string(opacity);
                 const Bitmap expected =
-                    WholeLayerFrame(Photo(size.w, size.h), size.w, size.h, Settings.Frame);
-                const Bitmap actual = FrameStep(Photo(size.w, size.h), size.w, size.h);
+                    WholeLayerFrame(Photo(size.w, size.h), size.w, size.h, settings_.Frame);
+                const Bitmap actual =
+                    FrameStep(Photo(size.w, size.h), size.w, size.h, settings_.Frame);
                 ASSERT_TRUE(actual) << where;
                 EXPECT_EQ(FirstDifference(actual, expected), "") << where;
             }
@@ -307,9 +308,9 @@ TEST_F(FrameTest, ExtremeWidthsAreDrawnAsTheirGeometrySays) {
     };
     for (const auto& c : cases) {
         Widths(c.extreme[0], c.extreme[1], c.extreme[2], c.extreme[3]);
-        const Bitmap actual = FrameStep(Photo(kW, kH), kW, kH);
+        const Bitmap actual = FrameStep(Photo(kW, kH), kW, kH, settings_.Frame);
         Widths(c.same[0], c.same[1], c.same[2], c.same[3]);
-        const Bitmap expected = WholeLayerFrame(Photo(kW, kH), kW, kH, Settings.Frame);
+        const Bitmap expected = WholeLayerFrame(Photo(kW, kH), kW, kH, settings_.Frame);
         ASSERT_TRUE(actual);
         EXPECT_EQ(FirstDifference(actual, expected), "") << c.extreme[0] << " " << c.extreme[1];
     }
@@ -317,7 +318,7 @@ TEST_F(FrameTest, ExtremeWidthsAreDrawnAsTheirGeometrySays) {
     // Far wider than the image on every side: all of it is frame, and the
     // mitres meet along the diagonals as far as the picture reaches.
     Widths(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
-    const Bitmap full = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH);
+    const Bitmap full = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH, settings_.Frame);
     ASSERT_TRUE(full);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
@@ -325,7 +326,7 @@ TEST_F(FrameTest, ExtremeWidthsAreDrawnAsTheirGeometrySays) {
         }
     }
     Widths(INT_MAX, 0, INT_MAX, 0);
-    const Bitmap topLeft = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH);
+    const Bitmap topLeft = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH, settings_.Frame);
     EXPECT_EQ(At(topLeft, kW - 1, 0), kRed);
     EXPECT_EQ(At(topLeft, 0, kH - 1), kYellow);
     test::SaveForViewing(full, "frame_extreme_widths");
@@ -333,7 +334,7 @@ TEST_F(FrameTest, ExtremeWidthsAreDrawnAsTheirGeometrySays) {
 
 TEST_F(FrameTest, TheFramedPictureHasTheResolutionOfANewBitmap) {
     Widths(10, 10, 10, 10);
-    const Bitmap out = FrameStep(Photo(kW, kH), kW, kH);
+    const Bitmap out = FrameStep(Photo(kW, kH), kW, kH, settings_.Frame);
     const Bitmap fresh(FreeImage_Allocate(1, 1, 24));
     EXPECT_EQ(FreeImage_GetDotsPerMeterX(out.get()), FreeImage_GetDotsPerMeterX(fresh.get()));
     EXPECT_EQ(FreeImage_GetDotsPerMeterY(out.get()), FreeImage_GetDotsPerMeterY(fresh.get()));

@@ -1,9 +1,10 @@
-#include "engine/watermark.h"
+#include "engine/draw/watermark.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,18 @@
 #include "core/setting_values.h"
 #include "core/text.h"
 #include "engine/draw/font.h"
+#include "engine/draw/frame.h"
 #include "engine/draw/surface.h"
 #include "engine/draw/text.h"
-#include "engine/frame.h"
 #include "engine/limits.h"
 
 namespace tarvik {
+
+// What the host holds of an opened font.
+struct DrawingFont {
+    Font Loaded;
+};
+
 namespace {
 
 constexpr int kMeasureSide = 10;
@@ -30,8 +37,6 @@ constexpr int kPasteAlpha = 255;
 // FreeImage copies without blending for any alpha above 255.
 constexpr int kPasteCopy = 256;
 constexpr std::string_view kLineBreak = "%eol%";
-
-Font g_font;
 
 // The geometry is done in 64 bits: settings may hold any int, and their
 // sums and products must not wrap. Sizes that reach a surface or FreeImage
@@ -71,12 +76,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 TextBox MeasureBox(const Surface& measure, const std::vector<std::string>& lines,
-                   const WatermarkSettings& w) {
+                   const WatermarkSettings& w, const Font& font) {
     const bool antialias = w.TextAntialiasing != 0;
     TextBox box;
     Length lineHeight = 0;
     for (const std::string& line : lines) {
-        const TextSize size = MeasureText(measure, g_font, line, antialias);
+        const TextSize size = MeasureText(measure, font, line, antialias);
         box.lineWidths.push_back(size.width);
         box.width = std::max<Length>(box.width, size.width);
         lineHeight = std::max<Length>(lineHeight, size.height);
@@ -116,12 +121,12 @@ Length LineY(const TextBox& box, std::size_t index, const WatermarkSettings& w) 
 // Without anti-aliasing every pixel of the box is one of the two colours,
 // each with its own opacity.
 Surface RenderPlainText(Surface box, const TextBox& layout, const std::vector<std::string>& lines,
-                        const WatermarkSettings& w) {
+                        const WatermarkSettings& w, const Font& font) {
     const Rgba text = ParseColorAlpha(w.FontColor, w.TextOpacity);
     const Rgba back = ParseColorAlpha(w.BackColor, w.BackOpacity);
     FillSurface(box, back);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        DrawTextOnBackground(box, g_font, lines[i],
+        DrawTextOnBackground(box, font, lines[i],
                              ToDrawCoordinate(LineX(layout, layout.lineWidths[i], w)),
                              ToDrawCoordinate(LineY(layout, i, w)), text, back);
     }
@@ -131,7 +136,7 @@ Surface RenderPlainText(Surface box, const TextBox& layout, const std::vector<st
 // With anti-aliasing the box and the glyphs are drawn opaque on their own
 // surfaces and laid down with their opacities.
 Surface RenderSmoothText(Surface box, const TextBox& layout, const std::vector<std::string>& lines,
-                         const WatermarkSettings& w) {
+                         const WatermarkSettings& w, const Font& font) {
     const auto width = static_cast<int>(layout.width);
     const auto height = static_cast<int>(layout.height);
     Surface background = CreateSurface(width, height);
@@ -142,7 +147,7 @@ Surface RenderSmoothText(Surface box, const TextBox& layout, const std::vector<s
     FillSurface(background, ParseColorAlpha(w.BackColor, kOpaqueAlpha));
     const Rgba text = ParseColorAlpha(w.FontColor, kOpaqueAlpha);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        DrawTextAntialiased(box, g_font, lines[i],
+        DrawTextAntialiased(box, font, lines[i],
                             ToDrawCoordinate(LineX(layout, layout.lineWidths[i], w)),
                             ToDrawCoordinate(LineY(layout, i, w)), text);
     }
@@ -151,8 +156,8 @@ Surface RenderSmoothText(Surface box, const TextBox& layout, const std::vector<s
     return result;
 }
 
-Bitmap BuildTextLayer(const WatermarkSettings& w, std::string_view text) {
-    if (!g_font) {
+Bitmap BuildTextLayer(const WatermarkSettings& w, std::string_view text, const DrawingFont* font) {
+    if (font == nullptr || !font->Loaded) {
         return {};
     }
     const std::vector<std::string> lines = SplitLines(text);
@@ -160,14 +165,15 @@ Bitmap BuildTextLayer(const WatermarkSettings& w, std::string_view text) {
     if (!box) {
         return {};
     }
-    const TextBox layout = MeasureBox(box, lines, w);
+    const TextBox layout = MeasureBox(box, lines, w, font->Loaded);
     // Checked before anything of that size is allocated.
     if (!FitsLayer(layout.width, layout.height) ||
         !ResizeSurface(box, static_cast<int>(layout.width), static_cast<int>(layout.height))) {
         return {};
     }
-    Surface layer = w.TextAntialiasing != 0 ? RenderSmoothText(std::move(box), layout, lines, w)
-                                            : RenderPlainText(std::move(box), layout, lines, w);
+    Surface layer = w.TextAntialiasing != 0
+                        ? RenderSmoothText(std::move(box), layout, lines, w, font->Loaded)
+                        : RenderPlainText(std::move(box), layout, lines, w, font->Loaded);
     return SurfaceToBitmap(layer);
 }
 
@@ -221,7 +227,7 @@ struct Area {
 // then covers the whole image.
 Area PlacementArea(int boundary, int width, int height, const FrameWidths& f) {
     if (ValueOf<Boundary>(boundary) == Boundary::Frame) {
-        return {f.left, f.top, Length{width} - f.left - f.right, Length{height} - f.top - f.bottom};
+        return {f.Left, f.Top, Length{width} - f.Left - f.Right, Length{height} - f.Top - f.Bottom};
     }
     return {0, 0, width, height};
 }
@@ -320,7 +326,7 @@ Bitmap PlaceLayer(Bitmap image, Bitmap layer, const Placement& p, int width, int
 
 }  // namespace
 
-bool OpenWatermarkFont(const WatermarkSettings& w) {
+DrawingFont* OpenDrawingFont(const WatermarkSettings& w) {
     const auto style = ValueOf<FontStyle>(w.FontStyle);
     const auto effect = ValueOf<FontEffect>(w.FontEffect);
     FontRequest request;
@@ -330,20 +336,19 @@ bool OpenWatermarkFont(const WatermarkSettings& w) {
     request.italic = style == FontStyle::Italic || style == FontStyle::BoldItalic;
     request.underline = effect == FontEffect::Underline;
     request.strikeOut = effect == FontEffect::StrikeThrough;
-    g_font = LoadFont(request);
-    return WatermarkFontOpen();
+    Font font = LoadFont(request);
+    if (!font) {
+        return nullptr;
+    }
+    return new (std::nothrow) DrawingFont{std::move(font)};
 }
 
-void CloseWatermarkFont() {
-    g_font = Font();
-}
-
-bool WatermarkFontOpen() {
-    return static_cast<bool>(g_font);
+void CloseDrawingFont(DrawingFont* font) {
+    delete font;
 }
 
 Bitmap DrawWatermark(Bitmap bitmap, int width, int height, const WatermarkSettings& w,
-                     std::string_view text, const FrameWidths& frame) {
+                     std::string_view text, const FrameWidths& frame, const DrawingFont* font) {
     const auto type = ValueOf<WatermarkType>(w.DoWatermark);
     if (!bitmap || type == WatermarkType::None) {
         return bitmap;
@@ -351,7 +356,7 @@ Bitmap DrawWatermark(Bitmap bitmap, int width, int height, const WatermarkSettin
     bitmap = ConvertTo24Bits(std::move(bitmap));
     Bitmap layer;
     if (type == WatermarkType::Text) {
-        layer = BuildTextLayer(w, text);
+        layer = BuildTextLayer(w, text, font);
     } else if (type == WatermarkType::Image) {
         layer = BuildImageLayer(w);
     }

@@ -1,4 +1,4 @@
-#include "engine/frame.h"
+#include "engine/draw/frame.h"
 
 #include <algorithm>
 #include <array>
