@@ -1,6 +1,8 @@
 // The folder rules of the source tree, checked on every source file's
 // include lines: core and engine never reach a front end or the window
-// toolkit, and core reaches no image or drawing library.
+// toolkit, and core reaches no image or drawing library. And the engine's
+// steps take their inputs as arguments: outside the conversion interface no
+// engine source names the process-wide Settings or Job record.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +95,43 @@ std::vector<std::string> TreeViolations(const fs::path& src) {
     return found;
 }
 
+// The engine sources that may name the process-wide records: the interface
+// the front ends call, where a run's records are handed over.
+const std::set<std::string> kRecordReaders = {"conversion.h", "conversion.cpp"};
+
+// "FILE:LINE names Settings." for every line of code (comments left out)
+// that reads or writes the process-wide records.
+std::vector<std::string> RecordUses(const fs::path& file) {
+    static const std::regex record(R"(\b(Settings|Job)\.)");
+    std::vector<std::string> found;
+    std::ifstream in(file);
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        const std::string code = text.substr(0, text.find("//"));
+        std::smatch m;
+        if (std::regex_search(code, m, record)) {
+            found.push_back(file.string() + ":" + std::to_string(number) + " names " + m[0].str());
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> EngineRecordUses(const fs::path& src) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src / "engine")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp") ||
+            kRecordReaders.count(entry.path().filename().string()) != 0) {
+            continue;
+        }
+        for (std::string& use : RecordUses(entry.path())) {
+            found.push_back(std::move(use));
+        }
+    }
+    return found;
+}
+
 TEST(Layering, EverySourceFileKeepsItsFoldersRules) {
     const fs::path src = fs::path(TARVIK_SOURCE_DIR) / "src";
     ASSERT_TRUE(fs::exists(src / "core" / "settings.h")) << src;
@@ -100,6 +139,39 @@ TEST(Layering, EverySourceFileKeepsItsFoldersRules) {
     for (const std::string& v : found) {
         ADD_FAILURE() << v;
     }
+}
+
+TEST(Layering, EngineStepsReadNoProcessWideRecord) {
+    const fs::path src = fs::path(TARVIK_SOURCE_DIR) / "src";
+    ASSERT_TRUE(fs::exists(src / "engine" / "pipeline.cpp")) << src;
+    for (const std::string& use : EngineRecordUses(src)) {
+        ADD_FAILURE() << use;
+    }
+}
+
+TEST(Layering, RecordUsesAreFoundInCodeNotInComments) {
+    const fs::path dir = fs::temp_directory_path() / "tarvik-layering-records";
+    fs::create_directories(dir);
+    const struct {
+        const char* line;
+        bool found;
+    } cases[] = {
+        {"const int w = Settings.Transform.ImageWidth;", true},
+        {"    Job.OutputFile = path;", true},
+        {"f(tarvik::Job.SourceFile);", true},
+        {"// Job.OutputFile is written after the turn", false},
+        {"run(plan);  // reads Settings.Frame", false},
+        {"job.OutputFile = turn.OutputFile;", false},
+        {"const SettingsRecord& settings = DefaultSettings(false);", false},
+        {"ResetSettings(false); JobRecord fresh;", false},
+        {"mySettings.Frame = plan.Frame;", false},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir / "probe.cpp";
+        std::ofstream(file) << c.line << "\n";
+        EXPECT_EQ(!RecordUses(file).empty(), c.found) << c.line;
+    }
+    fs::remove_all(dir);
 }
 
 // The checker itself, on files made for the purpose.
