@@ -13,7 +13,7 @@ FUZZ_BUILD ?= build-fuzz
 # sample maker; tests/install checks that these build no test program.
 DEMO_TARGETS = tarvik tarvik-sample
 
-.PHONY: deps configure build test demo package bench sanitize fuzz clean format
+.PHONY: deps configure build test demo package bench sanitize tsan fuzz clean format
 
 deps:
 	./scripts/install-deps
@@ -52,6 +52,15 @@ bench: build
 
 sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DTARVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# The engine and batch tests (several files converted at once, watermarks
+# drawn on several threads, pause and stop) under ThreadSanitizer.
+TSAN_BUILD ?= build-tsan
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DTARVIK_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTARVIK_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tarvik_engine_tests
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
 
 format:
 	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

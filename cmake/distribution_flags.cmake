@@ -4,11 +4,11 @@
 # and source paths mapped to ".". `make build`, `make test` and
 # `make package` all build the release, so the tests run the very binaries
 # the package holds. The sanitizer and fuzz builds leave them out: fortified
-# functions hide faults from AddressSanitizer, and they build for debugging.
+# functions hide faults from the sanitizers, and they build for debugging.
 option(TARVIK_DISTRIBUTION_FLAGS "Build with the flags dpkg-buildflags gives (hardening)" ON)
 
 set(TARVIK_HARDENED OFF)
-if(TARVIK_DISTRIBUTION_FLAGS AND NOT TARVIK_SANITIZE)
+if(TARVIK_DISTRIBUTION_FLAGS AND NOT TARVIK_SANITIZE AND NOT TARVIK_TSAN)
   find_program(TARVIK_DPKG_BUILDFLAGS dpkg-buildflags)
   if(NOT TARVIK_DPKG_BUILDFLAGS)
     message(FATAL_ERROR "dpkg-buildflags (package dpkg-dev) is missing: scripts/install-deps "
