@@ -45,10 +45,10 @@ class MappedFile {
 };
 
 struct Descriptor {
-    int fd;
+    int Fd;
     ~Descriptor() {
-        if (fd >= 0) {
-            close(fd);
+        if (Fd >= 0) {
+            close(Fd);
         }
     }
 };
@@ -58,12 +58,12 @@ struct Descriptor {
 std::unique_ptr<MappedFile> MapInputFile(const std::string& path) {
     const Descriptor d{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat st {};
-    if (d.fd < 0 || fstat(d.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+    if (d.Fd < 0 || fstat(d.Fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         static_cast<std::uint64_t>(st.st_size) > kMaxJpegFileBytes) {
         return std::make_unique<MappedFile>();
     }
     const auto size = static_cast<std::size_t>(st.st_size);
-    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, d.fd, 0);
+    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, d.Fd, 0);
     if (data == MAP_FAILED) {
         return std::make_unique<MappedFile>();
     }
@@ -136,30 +136,30 @@ class InputGuard {
 };
 
 bool HasEmptyFrame(const JpegLayout& layout) {
-    return std::any_of(layout.frames.begin(), layout.frames.end(), [](const JpegFrame& frame) {
-        return frame.width == 0 || frame.height == 0;
+    return std::any_of(layout.Frames.begin(), layout.Frames.end(), [](const JpegFrame& frame) {
+        return frame.Width == 0 || frame.Height == 0;
     });
 }
 
 bool FramesFitDecodeLimit(const JpegLayout& layout) {
-    return std::all_of(layout.frames.begin(), layout.frames.end(), [](const JpegFrame& frame) {
-        return FitsDecodeLimit(frame.width, frame.height);
+    return std::all_of(layout.Frames.begin(), layout.Frames.end(), [](const JpegFrame& frame) {
+        return FitsDecodeLimit(frame.Width, frame.Height);
     });
 }
 
 }  // namespace
 
 ConvertFailure CheckJpegLayout(const JpegLayout& layout) {
-    if (!layout.startsWithSoi) {
+    if (!layout.StartsWithSoi) {
         return ConvertFailure::NotJpeg;
     }
-    if (layout.tooManySegments || layout.scans > kMaxJpegScans) {
+    if (layout.TooManySegments || layout.Scans > kMaxJpegScans) {
         return ConvertFailure::TooComplex;
     }
-    if (!layout.reachedEnd) {
+    if (!layout.ReachedEnd) {
         return ConvertFailure::Truncated;
     }
-    if (!layout.complete || HasEmptyFrame(layout)) {
+    if (!layout.Complete || HasEmptyFrame(layout)) {
         return ConvertFailure::Load;
     }
     if (!FramesFitDecodeLimit(layout)) {
@@ -174,8 +174,8 @@ namespace {
 // byte by byte when libjpeg asks for 4096 one-byte items, which costs a
 // 12 MP decode several milliseconds; this copies each request at once.
 struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::size_t at = 0;
+    std::span<const std::uint8_t> Bytes;
+    std::size_t At = 0;
 
     static MemoryReader& Of(fi_handle handle) { return *static_cast<MemoryReader*>(handle); }
 
@@ -184,24 +184,24 @@ struct MemoryReader {
         if (size == 0) {
             return 0;
         }
-        const std::size_t items = std::min<std::size_t>(count, (r.bytes.size() - r.at) / size);
-        std::memcpy(buffer, r.bytes.data() + r.at, items * size);
-        r.at += items * size;
+        const std::size_t items = std::min<std::size_t>(count, (r.Bytes.size() - r.At) / size);
+        std::memcpy(buffer, r.Bytes.data() + r.At, items * size);
+        r.At += items * size;
         return static_cast<unsigned>(items);
     }
     static unsigned DLL_CALLCONV Write(void*, unsigned, unsigned, fi_handle) { return 0; }
     static int DLL_CALLCONV Seek(fi_handle h, long offset, int origin) {
         MemoryReader& r = Of(h);
         const long base = origin == SEEK_SET   ? 0
-                          : origin == SEEK_CUR ? static_cast<long>(r.at)
-                                               : static_cast<long>(r.bytes.size());
-        if (offset < -base || offset > static_cast<long>(r.bytes.size()) - base) {
+                          : origin == SEEK_CUR ? static_cast<long>(r.At)
+                                               : static_cast<long>(r.Bytes.size());
+        if (offset < -base || offset > static_cast<long>(r.Bytes.size()) - base) {
             return -1;
         }
-        r.at = static_cast<std::size_t>(base + offset);
+        r.At = static_cast<std::size_t>(base + offset);
         return 0;
     }
-    static long DLL_CALLCONV Tell(fi_handle h) { return static_cast<long>(Of(h).at); }
+    static long DLL_CALLCONV Tell(fi_handle h) { return static_cast<long>(Of(h).At); }
 };
 
 Bitmap DecodeJpeg(std::span<const std::uint8_t> bytes) {

@@ -102,7 +102,7 @@ JpegFrame ReadFrame(std::uint8_t marker, const std::uint8_t* p, std::size_t size
     JpegFrame frame{marker, Be16(p + 3), Be16(p + 1), {}};
     const std::size_t count = size >= 6 ? p[5] : 0;
     for (std::size_t i = 0, at = 6; i < count && at + 3 <= size; ++i, at += 3) {
-        frame.components.push_back({p[at], static_cast<std::uint8_t>(p[at + 1] >> 4),
+        frame.Components.push_back({p[at], static_cast<std::uint8_t>(p[at + 1] >> 4),
                                     static_cast<std::uint8_t>(p[at + 1] & 15)});
     }
     return frame;
@@ -115,36 +115,36 @@ JpegScan ReadScan(const std::uint8_t* p, std::size_t size) {
         return scan;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        scan.components.push_back(p[1 + 2 * i]);
+        scan.Components.push_back(p[1 + 2 * i]);
     }
-    scan.spectralStart = p[1 + 2 * count];
+    scan.SpectralStart = p[1 + 2 * count];
     return scan;
 }
 
 // Records what the layout needs from one segment; false when libjpeg
 // would stop at it.
 bool ReadSegment(std::span<const std::uint8_t> b, const JpegSegment& seg, JpegLayout& layout) {
-    const std::uint8_t* payload = b.data() + seg.offset + 4;
-    if (IsSof(seg.marker)) {
-        if (seg.size < 5) {
+    const std::uint8_t* payload = b.data() + seg.Offset + 4;
+    if (IsSof(seg.Marker)) {
+        if (seg.Size < 5) {
             return false;
         }
-        layout.frames.push_back(ReadFrame(seg.marker, payload, seg.size));
-    } else if (seg.marker == kSos) {
-        if (layout.frames.empty()) {
+        layout.Frames.push_back(ReadFrame(seg.Marker, payload, seg.Size));
+    } else if (seg.Marker == kSos) {
+        if (layout.Frames.empty()) {
             return false;
         }
-        ++layout.scans;
-        if (layout.scanList.size() <= static_cast<std::size_t>(kMaxJpegScans)) {
-            layout.scanList.push_back(ReadScan(payload, seg.size));
+        ++layout.Scans;
+        if (layout.ScanList.size() <= static_cast<std::size_t>(kMaxJpegScans)) {
+            layout.ScanList.push_back(ReadScan(payload, seg.Size));
         }
-    } else if (IsApp(seg.marker) || seg.marker == kCom) {
-        if (++layout.metadataSegments > kMaxJpegMetadataSegments) {
-            layout.tooManySegments = true;
+    } else if (IsApp(seg.Marker) || seg.Marker == kCom) {
+        if (++layout.MetadataSegments > kMaxJpegMetadataSegments) {
+            layout.TooManySegments = true;
             return false;
         }
-        if (IsApp(seg.marker)) {
-            layout.appSegments.push_back(seg);
+        if (IsApp(seg.Marker)) {
+            layout.AppSegments.push_back(seg);
         }
     }
     return true;
@@ -159,18 +159,18 @@ std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
 std::uint64_t ComponentBlocks(const JpegFrame& frame, const JpegComponent& c) {
     std::uint64_t hMax = 0;
     std::uint64_t vMax = 0;
-    for (const JpegComponent& other : frame.components) {
-        hMax = std::max<std::uint64_t>(hMax, other.h);
-        vMax = std::max<std::uint64_t>(vMax, other.v);
+    for (const JpegComponent& other : frame.Components) {
+        hMax = std::max<std::uint64_t>(hMax, other.HorizontalSampling);
+        vMax = std::max<std::uint64_t>(vMax, other.VerticalSampling);
     }
-    const std::uint64_t width = CeilDiv(std::uint64_t{frame.width} * c.h, hMax);
-    const std::uint64_t height = CeilDiv(std::uint64_t{frame.height} * c.v, vMax);
+    const std::uint64_t width = CeilDiv(std::uint64_t{frame.Width} * c.HorizontalSampling, hMax);
+    const std::uint64_t height = CeilDiv(std::uint64_t{frame.Height} * c.VerticalSampling, vMax);
     return CeilDiv(width, kBlockSide) * CeilDiv(height, kBlockSide);
 }
 
 const JpegComponent* FindComponent(const JpegFrame& frame, std::uint8_t id) {
-    for (const JpegComponent& c : frame.components) {
-        if (c.id == id) {
+    for (const JpegComponent& c : frame.Components) {
+        if (c.Id == id) {
             return &c;
         }
     }
@@ -221,11 +221,11 @@ unsigned TypeWidth(std::uint16_t type) {
 }
 
 struct ExifScan {
-    bool sound = true;
-    int ifds = 0;
-    std::vector<std::uint32_t> visited;
-    std::size_t ifd0Link = 0;             // where IFD0 names the thumbnail IFD
-    std::vector<std::size_t> makerNotes;  // entries holding a maker note
+    bool Sound = true;
+    int Ifds = 0;
+    std::vector<std::uint32_t> Visited;
+    std::size_t Ifd0Link = 0;             // where IFD0 names the thumbnail IFD
+    std::vector<std::size_t> MakerNotes;  // entries holding a maker note
 };
 
 void ScanIfd(const TiffView& t, std::uint32_t offset, int depth, ExifScan& s);
@@ -239,34 +239,34 @@ void ScanEntry(const TiffView& t, std::size_t at, int depth, ExifScan& s) {
         value = t.U32(at + 8);
     }
     if (TypeWidth(type) == 0 || !t.Has(value, std::max<std::uint64_t>(bytes, 4))) {
-        s.sound = false;
+        s.Sound = false;
     } else if (tag == kTagMakerNote) {
-        s.makerNotes.push_back(at);
+        s.MakerNotes.push_back(at);
     } else if (tag == kTagExifIfd || tag == kTagGpsIfd || tag == kTagInteropIfd) {
         ScanIfd(t, t.U32(value), depth + 1, s);
     } else if (depth == 0 && tag == kTagOrientation) {
         // FreeImage reads the value as one 16-bit number whatever its type.
-        s.sound = bytes >= 2;
+        s.Sound = bytes >= 2;
     }
 }
 
 void ScanIfd(const TiffView& t, std::uint32_t offset, int depth, ExifScan& s) {
-    const bool seen = std::find(s.visited.begin(), s.visited.end(), offset) != s.visited.end();
-    if (!s.sound || seen || depth > kMaxIfdDepth || ++s.ifds > kMaxIfds || !t.Has(offset, 2)) {
-        s.sound = false;
+    const bool seen = std::find(s.Visited.begin(), s.Visited.end(), offset) != s.Visited.end();
+    if (!s.Sound || seen || depth > kMaxIfdDepth || ++s.Ifds > kMaxIfds || !t.Has(offset, 2)) {
+        s.Sound = false;
         return;
     }
-    s.visited.push_back(offset);
+    s.Visited.push_back(offset);
     const std::uint64_t table = 2 + std::uint64_t{t.U16(offset)} * kIfdEntrySize;
     // FreeImage reads IFD0's next-IFD link; the other links it ignores.
     if (!t.Has(offset, table + (depth == 0 ? 4 : 0))) {
-        s.sound = false;
+        s.Sound = false;
         return;
     }
     if (depth == 0) {
-        s.ifd0Link = offset + table;
+        s.Ifd0Link = offset + table;
     }
-    for (std::size_t at = offset + 2; at < offset + table && s.sound; at += kIfdEntrySize) {
+    for (std::size_t at = offset + 2; at < offset + table && s.Sound; at += kIfdEntrySize) {
         ScanEntry(t, at, depth, s);
     }
 }
@@ -275,7 +275,7 @@ ExifScan ScanExif(std::span<const std::uint8_t> tiff) {
     ExifScan s;
     const int order = TiffByteOrder(tiff);
     if (order < 0) {
-        s.sound = false;
+        s.Sound = false;
         return s;
     }
     const TiffView t(tiff, order == 1);
@@ -348,11 +348,11 @@ enum class Verdict { Keep, Drop, Rebuilt };
 
 Verdict RepairExif(std::span<std::uint8_t> tiff) {
     const ExifScan scan = ScanExif(tiff);
-    if (scan.sound) {
+    if (scan.Sound) {
         // FreeImage decodes the thumbnail and walks maker notes by vendor
         // guesses without bounds checks; the conversion uses neither.
-        std::memset(tiff.data() + scan.ifd0Link, 0, 4);
-        for (const std::size_t at : scan.makerNotes) {
+        std::memset(tiff.data() + scan.Ifd0Link, 0, 4);
+        for (const std::size_t at : scan.MakerNotes) {
             Put16(tiff.data() + at, kTagInert, true);
         }
         return Verdict::Keep;
@@ -436,27 +436,27 @@ Verdict RepairSegment(std::uint8_t marker, std::span<std::uint8_t> p) {
 }  // namespace
 
 std::uint64_t MinimumScanBits(const JpegFrame& frame, const JpegScan& scan) {
-    const bool sequential = frame.marker == kSof0 || frame.marker == kSof1 || frame.marker == kSof3;
-    if (!sequential && frame.marker != kSof2) {
+    const bool sequential = frame.Marker == kSof0 || frame.Marker == kSof1 || frame.Marker == kSof3;
+    if (!sequential && frame.Marker != kSof2) {
         return 0;
     }
     std::uint64_t bits = 0;
-    for (const std::uint8_t id : scan.components) {
+    for (const std::uint8_t id : scan.Components) {
         const JpegComponent* c = FindComponent(frame, id);
         const std::uint64_t blocks = c != nullptr ? ComponentBlocks(frame, *c) : 0;
-        bits += sequential || scan.spectralStart == 0 ? blocks : CeilDiv(blocks, kMaxEndOfBandRun);
+        bits += sequential || scan.SpectralStart == 0 ? blocks : CeilDiv(blocks, kMaxEndOfBandRun);
     }
     return bits;
 }
 
 bool HoldsDeclaredBlocks(const JpegLayout& layout) {
-    if (layout.frames.empty()) {
+    if (layout.Frames.empty()) {
         return false;
     }
-    const JpegFrame& frame = layout.frames.front();
+    const JpegFrame& frame = layout.Frames.front();
     std::uint64_t dataBits = 0;
-    for (const JpegScan& scan : layout.scanList) {
-        const std::uint64_t bits = std::uint64_t{scan.dataBytes} * 8;
+    for (const JpegScan& scan : layout.ScanList) {
+        const std::uint64_t bits = std::uint64_t{scan.DataBytes} * 8;
         if (bits < MinimumScanBits(frame, scan)) {
             return false;
         }
@@ -465,8 +465,8 @@ bool HoldsDeclaredBlocks(const JpegLayout& layout) {
     // Every block's DC is coded somewhere, at least one bit each, also in a
     // progressive image whose AC scans cover many blocks with one code.
     JpegScan everything;
-    for (const JpegComponent& c : frame.components) {
-        everything.components.push_back(c.id);
+    for (const JpegComponent& c : frame.Components) {
+        everything.Components.push_back(c.Id);
     }
     return dataBits >= MinimumScanBits(frame, everything);
 }
@@ -476,7 +476,7 @@ JpegLayout WalkJpegSegments(std::span<const std::uint8_t> b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != kSoi) {
         return layout;
     }
-    layout.startsWithSoi = true;
+    layout.StartsWithSoi = true;
     std::size_t pos = 2;
     // Where the entropy-coded data of the last scan began; it ends at the
     // next marker other than RST.
@@ -487,12 +487,12 @@ JpegLayout WalkJpegSegments(std::span<const std::uint8_t> b) {
             continue;
         }
         if (open != nullptr) {
-            open->dataBytes = pos - 2 - dataStart;
+            open->DataBytes = pos - 2 - dataStart;
             open = nullptr;
         }
         if (m == kEoi) {
-            layout.reachedEnd = true;
-            layout.complete = layout.scans > 0;
+            layout.ReachedEnd = true;
+            layout.Complete = layout.Scans > 0;
             return layout;
         }
         if (m == kSoi || b.size() - pos < 2) {
@@ -504,8 +504,8 @@ JpegLayout WalkJpegSegments(std::span<const std::uint8_t> b) {
             return layout;
         }
         pos += length;
-        if (m == kSos && layout.scanList.size() == static_cast<std::size_t>(layout.scans)) {
-            open = &layout.scanList.back();
+        if (m == kSos && layout.ScanList.size() == static_cast<std::size_t>(layout.Scans)) {
+            open = &layout.ScanList.back();
             dataStart = pos;
         }
     }
@@ -514,14 +514,14 @@ JpegLayout WalkJpegSegments(std::span<const std::uint8_t> b) {
 
 MetadataRepair RepairJpegMetadata(std::span<std::uint8_t> bytes, const JpegLayout& layout) {
     MetadataRepair repair;
-    for (const JpegSegment& seg : layout.appSegments) {
-        switch (RepairSegment(seg.marker, bytes.subspan(seg.offset + 4, seg.size))) {
+    for (const JpegSegment& seg : layout.AppSegments) {
+        switch (RepairSegment(seg.Marker, bytes.subspan(seg.Offset + 4, seg.Size))) {
             case Verdict::Drop:
-                bytes[seg.offset + 1] = kApp15;
-                ++repair.dropped;
+                bytes[seg.Offset + 1] = kApp15;
+                ++repair.Dropped;
                 break;
             case Verdict::Rebuilt:
-                ++repair.rebuilt;
+                ++repair.Rebuilt;
                 break;
             case Verdict::Keep:
                 break;
@@ -531,7 +531,7 @@ MetadataRepair RepairJpegMetadata(std::span<std::uint8_t> bytes, const JpegLayou
 }
 
 int CheckedExifOrientation(std::span<const std::uint8_t> tiff) {
-    return ScanExif(tiff).sound ? ReadOrientation(tiff) : -1;
+    return ScanExif(tiff).Sound ? ReadOrientation(tiff) : -1;
 }
 
 }  // namespace tarvik

@@ -11,43 +11,43 @@
 namespace tarvik {
 
 struct JpegSegment {
-    std::uint8_t marker = 0;  // the byte after 0xFF
-    std::size_t offset = 0;   // of the 0xFF
-    std::size_t size = 0;     // payload bytes after the two length bytes
+    std::uint8_t Marker = 0;  // the byte after 0xFF
+    std::size_t Offset = 0;   // of the 0xFF
+    std::size_t Size = 0;     // payload bytes after the two length bytes
 };
 
 struct JpegComponent {
-    std::uint8_t id = 0;
-    std::uint8_t h = 0;  // sampling factors
-    std::uint8_t v = 0;
+    std::uint8_t Id = 0;
+    std::uint8_t HorizontalSampling = 0;  // sampling factors
+    std::uint8_t VerticalSampling = 0;
 };
 
 struct JpegFrame {
-    std::uint8_t marker = 0;  // SOF0..SOF15: the coding process
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<JpegComponent> components;
+    std::uint8_t Marker = 0;  // SOF0..SOF15: the coding process
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::vector<JpegComponent> Components;
 };
 
 struct JpegScan {
-    std::vector<std::uint8_t> components;  // component ids
-    std::uint8_t spectralStart = 0;        // Ss: 0 for a scan holding DC
-    std::size_t dataBytes = 0;             // entropy-coded bytes, RST markers included
+    std::vector<std::uint8_t> Components;  // component ids
+    std::uint8_t SpectralStart = 0;        // Ss: 0 for a scan holding DC
+    std::size_t DataBytes = 0;             // entropy-coded bytes, RST markers included
 };
 
 struct JpegLayout {
-    bool startsWithSoi = false;
-    bool reachedEnd = false;  // an EOI after segments that all lie inside the file
+    bool StartsWithSoi = false;
+    bool ReachedEnd = false;  // an EOI after segments that all lie inside the file
     // SOI first, a frame header, at least one scan, then EOI, every
     // segment inside the file.
-    bool complete = false;
+    bool Complete = false;
     // More APP/COM segments than kMaxJpegMetadataSegments: the walk stopped.
-    bool tooManySegments = false;
-    std::vector<JpegFrame> frames;  // every SOF0..SOF15 header, in file order
-    int scans = 0;
-    std::vector<JpegScan> scanList;        // the first kMaxJpegScans + 1 scans
-    std::vector<JpegSegment> appSegments;  // APP0..APP15, in file order
-    int metadataSegments = 0;              // APP0..APP15 and COM
+    bool TooManySegments = false;
+    std::vector<JpegFrame> Frames;  // every SOF0..SOF15 header, in file order
+    int Scans = 0;
+    std::vector<JpegScan> ScanList;        // the first kMaxJpegScans + 1 scans
+    std::vector<JpegSegment> AppSegments;  // APP0..APP15, in file order
+    int MetadataSegments = 0;              // APP0..APP15 and COM
 };
 
 // Walks the segments the way libjpeg reads them: bytes between segments
@@ -68,8 +68,8 @@ std::uint64_t MinimumScanBits(const JpegFrame& frame, const JpegScan& scan);
 bool HoldsDeclaredBlocks(const JpegLayout& layout);
 
 struct MetadataRepair {
-    int dropped = 0;  // segments FreeImage will no longer read
-    int rebuilt = 0;  // EXIF blocks cut down to their orientation
+    int Dropped = 0;  // segments FreeImage will no longer read
+    int Rebuilt = 0;  // EXIF blocks cut down to their orientation
 };
 
 // Changes the bytes in place so that FreeImage only reads metadata that

@@ -48,8 +48,8 @@ int RoundHalfUp(float value) {
 }
 
 struct Size {
-    int width = 0;
-    int height = 0;
+    int Width = 0;
+    int Height = 0;
 };
 
 // Only the target of the longer side counts; the ratio is single precision.
@@ -149,14 +149,14 @@ Bitmap ResizeImage(Bitmap bitmap, const TransformSettings& t, ConvertFailure* fa
         return bitmap;
     }
     const Size target = t.KeepAspectRatio != 0 ? KeepAspect(width, height, tw, th) : Size{tw, th};
-    if (target.width <= 0 || target.height <= 0 ||
-        !FitsDecodeLimit(static_cast<std::uint32_t>(target.width),
-                         static_cast<std::uint32_t>(target.height))) {
+    if (target.Width <= 0 || target.Height <= 0 ||
+        !FitsDecodeLimit(static_cast<std::uint32_t>(target.Width),
+                         static_cast<std::uint32_t>(target.Height))) {
         return TooLarge(failure);
     }
     const FREE_IMAGE_FILTER filter = ResizeFilter(t);
     return ConvertBitmap(std::move(bitmap), [&](FIBITMAP* dib) {
-        return FreeImage_Rescale(dib, target.width, target.height, filter);
+        return FreeImage_Rescale(dib, target.Width, target.Height, filter);
     });
 }
 

@@ -87,14 +87,14 @@ void ReportFailedFile(const RunPlan& plan, const FileRun& file, const std::strin
 // under ProgressLock; the turn to finish one passes from file to file at
 // the pause gate, so a thread waiting for it holds when the run is paused.
 struct Run {
-    Run(const RunPlan& p, JobRecord& j) : plan(p), job(j) {}
-    const RunPlan& plan;
-    JobRecord& job;              // written in turn
-    std::size_t next = 0;        // guarded by ProgressLock
-    std::size_t turnOf = 0;      // the file whose turn it is; changed at the pause gate
-    std::int32_t converted = 0;  // written in turn
-    RunNames names;              // read and written in turn
-    TurnState turn;              // read and written in turn
+    Run(const RunPlan& p, JobRecord& j) : Plan(p), Job(j) {}
+    const RunPlan& Plan;
+    JobRecord& Job;              // written in turn
+    std::size_t Next = 0;        // guarded by ProgressLock
+    std::size_t TurnOf = 0;      // the file whose turn it is; changed at the pause gate
+    std::int32_t Converted = 0;  // written in turn
+    RunNames Names;              // read and written in turn
+    TurnState Turn;              // read and written in turn
 };
 
 // The next file's number, or none once the list is done or the run was
@@ -102,19 +102,19 @@ struct Run {
 // under the same lock.
 bool TakeNextFile(Run& run, std::size_t& index) {
     const std::lock_guard<std::mutex> guard(ProgressLock);
-    if (ConversionProgress.Running == 0 || run.next >= run.plan.Inputs.size()) {
+    if (ConversionProgress.Running == 0 || run.Next >= run.Plan.Inputs.size()) {
         return false;
     }
-    index = run.next++;
-    ConversionProgress.Index = static_cast<std::int32_t>(run.next);
-    ConversionProgress.CurrentFile = run.plan.Inputs[index].SourceFile;
+    index = run.Next++;
+    ConversionProgress.Index = static_cast<std::int32_t>(run.Next);
+    ConversionProgress.CurrentFile = run.Plan.Inputs[index].SourceFile;
     return true;
 }
 
 // What the job record holds after the file's turn.
 void PublishTurn(const Run& run, const FileRun& file) {
-    JobRecord& job = run.job;
-    const TurnState& turn = run.turn;
+    JobRecord& job = run.Job;
+    const TurnState& turn = run.Turn;
     job.SourceFile = file.SourceFile;
     job.RelativeFolder = file.RelativeFolder;
     job.SourceBpp = file.SourceBpp;
@@ -125,32 +125,32 @@ void PublishTurn(const Run& run, const FileRun& file) {
     job.ImageHeight = turn.ImageHeight;
     job.RandomNumber = turn.RandomNumber;
     job.SequenceNumber = turn.SequenceNumber;
-    job.OutputFormatId = run.plan.Target.FormatId;
-    job.AutoBpp = run.plan.Target.AutoBpp ? 1 : 0;
-    job.SaveFlags = run.plan.Target.SaveFlags;
+    job.OutputFormatId = run.Plan.Target.FormatId;
+    job.AutoBpp = run.Plan.Target.AutoBpp ? 1 : 0;
+    job.SaveFlags = run.Plan.Target.SaveFlags;
 }
 
 // The file's turn: the job's per-file fields, the output and its lines,
 // exactly as one file after the other.
 void FinishInTurn(Run& run, FileRun& file) {
-    const bool lines = run.plan.DebugLines;
+    const bool lines = run.Plan.DebugLines;
     if (lines) {
         ConsoleLine(CatalogText("Debug", "Processing") + file.SourceFile);
     }
-    TurnState& turn = run.turn;
-    const bool ok = FinishFileInOrder(run.plan, file, turn, run.names);
+    TurnState& turn = run.Turn;
+    const bool ok = FinishFileInOrder(run.Plan, file, turn, run.Names);
     if (lines) {
         ConsoleLine(CatalogText("Debug", "Saving As") + turn.OutputFile);
         ConsoleLine(CatalogText("Debug", ok ? "OK" : "Not OK"));
     }
-    if (!ok && run.plan.ReportFailures) {
-        ReportFailedFile(run.plan, file, turn.OutputFile);
+    if (!ok && run.Plan.ReportFailures) {
+        ReportFailedFile(run.Plan, file, turn.OutputFile);
     }
     if (ok) {
-        ++run.converted;
+        ++run.Converted;
         turn.RandomNumber = NewRandomNumber();
         ++turn.SequenceNumber;
-        ApplyFileTimestamp(run.plan.Advanced, file.SourceFile, turn.OutputFile);
+        ApplyFileTimestamp(run.Plan.Advanced, file.SourceFile, turn.OutputFile);
     }
     PublishTurn(run, file);
 }
@@ -160,12 +160,12 @@ void ConvertFiles(Run& run) {
     // A stop may come while the thread waits at the gate.
     for (PassPauseGate(); TakeNextFile(run, index); PassPauseGate()) {
         FileRun file;
-        file.SourceFile = run.plan.Inputs[index].SourceFile;
-        file.RelativeFolder = run.plan.Inputs[index].RelativeFolder;
-        RunIndependentSteps(run.plan, file);
-        PassPauseGateWhen([&run, index] { return run.turnOf == index; });
+        file.SourceFile = run.Plan.Inputs[index].SourceFile;
+        file.RelativeFolder = run.Plan.Inputs[index].RelativeFolder;
+        RunIndependentSteps(run.Plan, file);
+        PassPauseGateWhen([&run, index] { return run.TurnOf == index; });
         FinishInTurn(run, file);
-        ChangeAtPauseGate([&run] { ++run.turnOf; });
+        ChangeAtPauseGate([&run] { ++run.TurnOf; });
     }
     LeavePauseGate();
 }
@@ -197,9 +197,9 @@ void SetWorkerThreads(int threads) {
 
 void ConversionWorker(RunPlan plan, JobRecord& job) {
     Run run(plan, job);
-    run.turn = plan.Start;
+    run.Turn = plan.Start;
     for (const PlannedInput& input : plan.Inputs) {
-        NoteRunInput(run.names, input.SourceFile, input.RelativeFolder);
+        NoteRunInput(run.Names, input.SourceFile, input.RelativeFolder);
     }
     const int threads = WorkerThreadsFor(plan.Inputs.size());
     JoinPauseGate(threads);
@@ -217,7 +217,7 @@ void ConversionWorker(RunPlan plan, JobRecord& job) {
         helper.join();
     }
     const std::lock_guard<std::mutex> guard(ProgressLock);
-    ConversionProgress.Count = run.converted;
+    ConversionProgress.Count = run.Converted;
 }
 
 }  // namespace tarvik

@@ -226,9 +226,9 @@ TEST(MinimumScanBits, CountsTheBlocksOfEachComponentInTheScan) {
     // 640 x 480 at 4:2:0: 80 x 60 luma blocks, 40 x 30 of each chroma.
     const JpegFrame colour{0xC0, 640, 480, {{1, 2, 2}, {2, 1, 1}, {3, 1, 1}}};
     JpegFrame progressive = colour;
-    progressive.marker = 0xC2;
+    progressive.Marker = 0xC2;
     JpegFrame arithmetic = colour;
-    arithmetic.marker = 0xC9;
+    arithmetic.Marker = 0xC9;
     // 1001 x 1 in one component: 126 blocks, padding included.
     const JpegFrame line{0xC0, 1001, 1, {{1, 1, 1}}};
     const struct {
@@ -409,22 +409,22 @@ TEST(RepairJpegMetadata, RewritesABrokenBlockToItsOrientationAndDropsTheRest) {
     Bytes file = WithSegments(
         PlainPhoto(), {ExifSegment(broken), ExifSegment(noOrientation), Segment(0xED, iptc)});
     const JpegLayout layout = WalkJpegSegments(file);
-    ASSERT_TRUE(layout.complete);
+    ASSERT_TRUE(layout.Complete);
     const MetadataRepair repair = RepairJpegMetadata(file, layout);
-    EXPECT_EQ(repair.rebuilt, 1);
-    EXPECT_EQ(repair.dropped, 2);
-    const std::size_t tiffAt = layout.appSegments[0].offset + 4 + 6;
+    EXPECT_EQ(repair.Rebuilt, 1);
+    EXPECT_EQ(repair.Dropped, 2);
+    const std::size_t tiffAt = layout.AppSegments[0].Offset + 4 + 6;
     const std::span<const std::uint8_t> rebuilt(file.data() + tiffAt, broken.size());
     EXPECT_EQ(CheckedExifOrientation(rebuilt), 6);
-    EXPECT_EQ(file[layout.appSegments[1].offset + 1], 0xEF);
-    EXPECT_EQ(file[layout.appSegments[2].offset + 1], 0xEF);
+    EXPECT_EQ(file[layout.AppSegments[1].Offset + 1], 0xEF);
+    EXPECT_EQ(file[layout.AppSegments[2].Offset + 1], 0xEF);
 }
 
 TEST(RepairJpegMetadata, LeavesASoundFileAsItWas) {
     Bytes file = fixtures::EncodeJpeg({.width = 32, .height = 32, .orientation = 3});
     const Bytes before = file;
     const MetadataRepair repair = RepairJpegMetadata(file, WalkJpegSegments(file));
-    EXPECT_EQ(repair.dropped + repair.rebuilt, 0);
+    EXPECT_EQ(repair.Dropped + repair.Rebuilt, 0);
     EXPECT_EQ(file, before);
 }
 

@@ -79,20 +79,20 @@ bool FontFamilyResolves(const std::string& family) {
 }
 
 Font LoadFont(const FontRequest& request) {
-    if (request.points <= 0 || !FontFamilyResolves(request.family)) {
+    if (request.Points <= 0 || !FontFamilyResolves(request.Family)) {
         return {};
     }
     Font font;
-    font.description.reset(pango_font_description_new());
-    pango_font_description_set_family(font.description.get(), request.family.c_str());
-    pango_font_description_set_size(font.description.get(),
-                                    std::min(request.points, kMaxFontPoints) * PANGO_SCALE);
-    pango_font_description_set_weight(font.description.get(),
-                                      request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font.description.get(),
-                                     request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    font.underline = request.underline;
-    font.strikeOut = request.strikeOut;
+    font.Description.reset(pango_font_description_new());
+    pango_font_description_set_family(font.Description.get(), request.Family.c_str());
+    pango_font_description_set_size(font.Description.get(),
+                                    std::min(request.Points, kMaxFontPoints) * PANGO_SCALE);
+    pango_font_description_set_weight(font.Description.get(),
+                                      request.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font.Description.get(),
+                                     request.Italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    font.Underline = request.Underline;
+    font.StrikeOut = request.StrikeOut;
     return font;
 }
 

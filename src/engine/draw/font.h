@@ -27,21 +27,21 @@ inline constexpr int kMaxFontPoints =
     static_cast<int>(kMaxFontPixels * kPointsPerInch / kFontDotsPerInch);
 
 struct FontRequest {
-    std::string family;
-    int points = 0;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
+    std::string Family;
+    int Points = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
 };
 
 // A loaded font; empty when it did not load.
 struct Font {
-    FontDescription description;
-    bool underline = false;
-    bool strikeOut = false;
+    FontDescription Description;
+    bool Underline = false;
+    bool StrikeOut = false;
 
-    explicit operator bool() const { return description != nullptr; }
+    explicit operator bool() const { return Description != nullptr; }
 };
 
 // Whether fontconfig resolves the family to a font of that family or to a

@@ -22,19 +22,19 @@ using Polygon = std::vector<PointF>;
 
 // A rectangle of image pixels, y counted from the top.
 struct Region {
-    std::int64_t x = 0;
-    std::int64_t y = 0;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    bool Empty() const { return width <= 0 || height <= 0; }
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 
 // The frame's geometry in image coordinates, widths in 64 bits so that no
 // value of the settings can overflow.
 struct Geometry {
-    double w = 0, h = 0;
-    double l = 0, r = 0, t = 0, b = 0;
-    std::array<Rgba, 4> colors{};  // top, right, bottom, left
+    double Width = 0, Height = 0;
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+    std::array<Rgba, 4> Colors{};  // top, right, bottom, left
 };
 
 // One half-plane step of polygon clipping; the winding of every point
@@ -58,29 +58,29 @@ Polygon ClipPolygon(const Polygon& in, Inside inside, Cut cut) {
 }
 
 PointF AtX(const PointF& a, const PointF& b, double x) {
-    return {x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    return {x, a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X)};
 }
 
 PointF AtY(const PointF& a, const PointF& b, double y) {
-    return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    return {a.X + (b.X - a.X) * (y - a.Y) / (b.Y - a.Y), y};
 }
 
 // The polygon inside the margin box around the image; unchanged when it
 // lies within it already.
 Polygon ClipToMargin(Polygon p, const Geometry& g) {
     const double x0 = -kClipMargin, y0 = -kClipMargin;
-    const double x1 = g.w + kClipMargin, y1 = g.h + kClipMargin;
+    const double x1 = g.Width + kClipMargin, y1 = g.Height + kClipMargin;
     p = ClipPolygon(
-        p, [x0](PointF q) { return q.x >= x0; },
+        p, [x0](PointF q) { return q.X >= x0; },
         [x0](PointF a, PointF b) { return AtX(a, b, x0); });
     p = ClipPolygon(
-        p, [x1](PointF q) { return q.x <= x1; },
+        p, [x1](PointF q) { return q.X <= x1; },
         [x1](PointF a, PointF b) { return AtX(a, b, x1); });
     p = ClipPolygon(
-        p, [y0](PointF q) { return q.y >= y0; },
+        p, [y0](PointF q) { return q.Y >= y0; },
         [y0](PointF a, PointF b) { return AtY(a, b, y0); });
     return ClipPolygon(
-        p, [y1](PointF q) { return q.y <= y1; },
+        p, [y1](PointF q) { return q.Y <= y1; },
         [y1](PointF a, PointF b) { return AtY(a, b, y1); });
 }
 
@@ -92,14 +92,14 @@ double Clamp(double v, double lo, double hi) {
 // and shifted to the region's origin.
 void FillRect(Surface& layer, const Region& at, const Geometry& g, double x, double y, double w,
               double h, Rgba color) {
-    const double xa = Clamp(std::min(x, x + w), -kClipMargin, g.w + kClipMargin);
-    const double xb = Clamp(std::max(x, x + w), -kClipMargin, g.w + kClipMargin);
-    const double ya = Clamp(std::min(y, y + h), -kClipMargin, g.h + kClipMargin);
-    const double yb = Clamp(std::max(y, y + h), -kClipMargin, g.h + kClipMargin);
+    const double xa = Clamp(std::min(x, x + w), -kClipMargin, g.Width + kClipMargin);
+    const double xb = Clamp(std::max(x, x + w), -kClipMargin, g.Width + kClipMargin);
+    const double ya = Clamp(std::min(y, y + h), -kClipMargin, g.Height + kClipMargin);
+    const double yb = Clamp(std::max(y, y + h), -kClipMargin, g.Height + kClipMargin);
     // The corner and size the rectangle was given keep their sign, as the
     // drawing layer fills either way.
     const double sx = w < 0 ? xb : xa, sy = h < 0 ? yb : ya;
-    FillRectangle(layer, sx - static_cast<double>(at.x), sy - static_cast<double>(at.y),
+    FillRectangle(layer, sx - static_cast<double>(at.X), sy - static_cast<double>(at.Y),
                   w < 0 ? xa - xb : xb - xa, h < 0 ? ya - yb : yb - ya, color);
 }
 
@@ -107,8 +107,8 @@ void FillBand(Surface& layer, const Region& at, const Geometry& g, const Polygon
               Rgba color) {
     Polygon shifted = ClipToMargin(band, g);
     for (PointF& p : shifted) {
-        p.x -= static_cast<double>(at.x);
-        p.y -= static_cast<double>(at.y);
+        p.X -= static_cast<double>(at.X);
+        p.Y -= static_cast<double>(at.Y);
     }
     if (!shifted.empty()) {
         FillPolygon(layer, shifted, color);
@@ -120,8 +120,8 @@ void FillBand(Surface& layer, const Region& at, const Geometry& g, const Polygon
 // never let the picture show through, then four mitred bands, each corner
 // square split along its diagonal.
 void PaintFrame(Surface& layer, const Region& at, const Geometry& g) {
-    const auto& [cT, cR, cB, cL] = g.colors;
-    const double w = g.w, h = g.h, l = g.l, r = g.r, t = g.t, b = g.b;
+    const auto& [cT, cR, cB, cL] = g.Colors;
+    const double w = g.Width, h = g.Height, l = g.Left, r = g.Right, t = g.Top, b = g.Bottom;
     FillRect(layer, at, g, 0, 0, l, t, cT);
     FillRect(layer, at, g, w - r, 0, r, t, cR);
     FillRect(layer, at, g, w - r, h - b, r, b, cB);
@@ -134,13 +134,13 @@ void PaintFrame(Surface& layer, const Region& at, const Geometry& g) {
 
 Geometry GeometryOf(int width, int height, const FrameSettings& s) {
     Geometry g;
-    g.w = width;
-    g.h = height;
-    g.l = s.SolidLeft;
-    g.r = s.SolidRight;
-    g.t = s.SolidTop;
-    g.b = s.SolidBottom;
-    g.colors = {ParseColorAlpha(s.SolidTopColor, kOpaqueAlpha),
+    g.Width = width;
+    g.Height = height;
+    g.Left = s.SolidLeft;
+    g.Right = s.SolidRight;
+    g.Top = s.SolidTop;
+    g.Bottom = s.SolidBottom;
+    g.Colors = {ParseColorAlpha(s.SolidTopColor, kOpaqueAlpha),
                 ParseColorAlpha(s.SolidRightColor, kOpaqueAlpha),
                 ParseColorAlpha(s.SolidBottomColor, kOpaqueAlpha),
                 ParseColorAlpha(s.SolidLeftColor, kOpaqueAlpha)};
@@ -166,7 +166,7 @@ std::array<Region, 4> BandRegions(std::int64_t w, std::int64_t h, const FrameSet
 // Draws the region's part of the frame layer, faded by the opacity, and
 // blends it over the same pixels of the image.
 void BlendRegion(FIBITMAP* image, const Region& at, const Geometry& g, int opacity) {
-    const int w = static_cast<int>(at.width), h = static_cast<int>(at.height);
+    const int w = static_cast<int>(at.Width), h = static_cast<int>(at.Height);
     Surface layer = CreateSurface(w, h);
     Surface faded = CreateSurface(w, h);
     if (!layer || !faded) {
@@ -175,7 +175,7 @@ void BlendRegion(FIBITMAP* image, const Region& at, const Geometry& g, int opaci
     PaintFrame(layer, at, g);
     // One common opacity for the whole frame, corners included.
     DrawSurface(faded, layer, 0, 0, opacity);
-    BlendOverBitmap(image, static_cast<int>(at.x), static_cast<int>(at.y), faded);
+    BlendOverBitmap(image, static_cast<int>(at.X), static_cast<int>(at.Y), faded);
 }
 
 // The framed picture is, as a whole-image blend would make it, a new

@@ -59,8 +59,8 @@ double Channel(int value) {
 // The target rectangle a source placed at (x, y) covers, clipped to the
 // target; empty when they do not meet.
 struct Span2D {
-    int x0, y0, x1, y1;
-    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    int X0, Y0, X1, Y1;
+    bool Empty() const { return X0 >= X1 || Y0 >= Y1; }
 };
 
 Span2D Covered(const Surface& target, const Surface& source, int x, int y) {
@@ -180,7 +180,7 @@ bool FillPolygon(Surface& surface, std::span<const PointF> points, Rgba color) {
     }
     SetSourceColor(cr.get(), color);
     for (const PointF& p : points) {
-        cairo_line_to(cr.get(), p.x, p.y);
+        cairo_line_to(cr.get(), p.X, p.Y);
     }
     cairo_close_path(cr.get());
     cairo_fill(cr.get());
@@ -211,10 +211,10 @@ bool DrawSurfaceFiltered(Surface& target, const Surface& source, int x, int y, P
     const Span2D area = Covered(target, source, x, y);
     cairo_surface_flush(target.get());
     cairo_surface_flush(source.get());
-    for (int ty = area.y0; ty < area.y1; ++ty) {
+    for (int ty = area.Y0; ty < area.Y1; ++ty) {
         std::uint32_t* out = Row(target.get(), ty);
         const std::uint32_t* in = Row(source.get(), ty - y);
-        for (int tx = area.x0; tx < area.x1; ++tx) {
+        for (int tx = area.X0; tx < area.X1; ++tx) {
             out[tx] = Premultiply(filter(Unpremultiply(in[tx - x])));
         }
     }

@@ -26,8 +26,8 @@ struct SurfaceDeleter {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 struct PointF {
-    double x = 0;
-    double y = 0;
+    double X = 0;
+    double Y = 0;
 };
 
 // The longest side of a surface the drawing layer can create.
@@ -71,8 +71,8 @@ bool DrawSurfaceFiltered(Surface& target, const Surface& source, int x, int y, P
 // A picture file read by FreeImage (PNG with alpha, BMP, JPEG ...) and the
 // bits per pixel it had in the file.
 struct LoadedImage {
-    Surface surface;
-    unsigned bpp = 0;
+    Surface Pixels;
+    unsigned Bpp = 0;
 };
 LoadedImage LoadImageSurface(const std::string& path);
 

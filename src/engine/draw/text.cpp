@@ -24,10 +24,10 @@ struct GStringDeleter {
 
 void SetEffects(PangoLayout* layout, const Font& font) {
     AttrList attributes(pango_attr_list_new());
-    if (font.underline) {
+    if (font.Underline) {
         pango_attr_list_insert(attributes.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     }
-    if (font.strikeOut) {
+    if (font.StrikeOut) {
         pango_attr_list_insert(attributes.get(), pango_attr_strikethrough_new(TRUE));
     }
     pango_layout_set_attributes(layout, attributes.get());
@@ -51,7 +51,7 @@ GObject<PangoLayout> MakeLayout(cairo_t* cr, const Font& font, std::string_view 
                                      antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     pango_cairo_context_set_font_options(context.get(), options.get());
     GObject<PangoLayout> layout(pango_layout_new(context.get()));
-    pango_layout_set_font_description(layout.get(), font.description.get());
+    pango_layout_set_font_description(layout.get(), font.Description.get());
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     SetEffects(layout.get(), font);
     SetText(layout.get(), text);

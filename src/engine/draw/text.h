@@ -9,8 +9,8 @@
 namespace tarvik {
 
 struct TextSize {
-    int width = 0;
-    int height = 0;
+    int Width = 0;
+    int Height = 0;
 };
 
 // The line's logical size in pixels, as drawn on this surface with or

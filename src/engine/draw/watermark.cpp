@@ -57,10 +57,10 @@ bool FitsLayer(Length width, Length height) {
 
 // The text box: its size with padding, and where each line goes.
 struct TextBox {
-    Length width = 0;
-    Length height = 0;
-    Length advance = 0;
-    std::vector<int> lineWidths;
+    Length Width = 0;
+    Length Height = 0;
+    Length Advance = 0;
+    std::vector<int> LineWidths;
 };
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -82,40 +82,40 @@ TextBox MeasureBox(const Surface& measure, const std::vector<std::string>& lines
     Length lineHeight = 0;
     for (const std::string& line : lines) {
         const TextSize size = MeasureText(measure, font, line, antialias);
-        box.lineWidths.push_back(size.width);
-        box.width = std::max<Length>(box.width, size.width);
-        lineHeight = std::max<Length>(lineHeight, size.height);
+        box.LineWidths.push_back(size.Width);
+        box.Width = std::max<Length>(box.Width, size.Width);
+        lineHeight = std::max<Length>(lineHeight, size.Height);
     }
     if (lines.size() > 1) {
-        box.width = std::max<Length>(box.width, kMinLineBox);
+        box.Width = std::max<Length>(box.Width, kMinLineBox);
         lineHeight = std::max<Length>(lineHeight, kMinLineBox);
     }
     const auto lineCount = static_cast<Length>(lines.size());
     const Length padding = w.TextPadding;
-    box.advance = lineHeight + w.FontLeading;
-    box.height = lineHeight + box.advance * (lineCount - 1) + 2 * padding;
-    box.width += 2 * padding;
+    box.Advance = lineHeight + w.FontLeading;
+    box.Height = lineHeight + box.Advance * (lineCount - 1) + 2 * padding;
+    box.Width += 2 * padding;
     return box;
 }
 
 Length LineX(const TextBox& box, int lineWidth, const WatermarkSettings& w) {
     const Length padding = w.TextPadding;
-    if (box.lineWidths.size() == 1) {
+    if (box.LineWidths.size() == 1) {
         return padding;
     }
     switch (ValueOf<TextAlignment>(w.TextAlignment)) {
         case TextAlignment::Left:
             return padding;
         case TextAlignment::Center:
-            return std::llround(static_cast<double>(box.width - lineWidth) / 2.0);
+            return std::llround(static_cast<double>(box.Width - lineWidth) / 2.0);
         case TextAlignment::Right:
-            return box.width - lineWidth - padding;
+            return box.Width - lineWidth - padding;
     }
     return 0;
 }
 
 Length LineY(const TextBox& box, std::size_t index, const WatermarkSettings& w) {
-    return w.TextPadding + box.advance * static_cast<Length>(index);
+    return w.TextPadding + box.Advance * static_cast<Length>(index);
 }
 
 // Without anti-aliasing every pixel of the box is one of the two colours,
@@ -127,7 +127,7 @@ Surface RenderPlainText(Surface box, const TextBox& layout, const std::vector<st
     FillSurface(box, back);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawTextOnBackground(box, font, lines[i],
-                             ToDrawCoordinate(LineX(layout, layout.lineWidths[i], w)),
+                             ToDrawCoordinate(LineX(layout, layout.LineWidths[i], w)),
                              ToDrawCoordinate(LineY(layout, i, w)), text, back);
     }
     return box;
@@ -137,8 +137,8 @@ Surface RenderPlainText(Surface box, const TextBox& layout, const std::vector<st
 // surfaces and laid down with their opacities.
 Surface RenderSmoothText(Surface box, const TextBox& layout, const std::vector<std::string>& lines,
                          const WatermarkSettings& w, const Font& font) {
-    const auto width = static_cast<int>(layout.width);
-    const auto height = static_cast<int>(layout.height);
+    const auto width = static_cast<int>(layout.Width);
+    const auto height = static_cast<int>(layout.Height);
     Surface background = CreateSurface(width, height);
     Surface result = CreateSurface(width, height);
     if (!background || !result) {
@@ -148,7 +148,7 @@ Surface RenderSmoothText(Surface box, const TextBox& layout, const std::vector<s
     const Rgba text = ParseColorAlpha(w.FontColor, kOpaqueAlpha);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         DrawTextAntialiased(box, font, lines[i],
-                            ToDrawCoordinate(LineX(layout, layout.lineWidths[i], w)),
+                            ToDrawCoordinate(LineX(layout, layout.LineWidths[i], w)),
                             ToDrawCoordinate(LineY(layout, i, w)), text);
     }
     DrawSurface(result, background, 0, 0, w.BackOpacity);
@@ -167,8 +167,8 @@ Bitmap BuildTextLayer(const WatermarkSettings& w, std::string_view text, const D
     }
     const TextBox layout = MeasureBox(box, lines, w, font->Loaded);
     // Checked before anything of that size is allocated.
-    if (!FitsLayer(layout.width, layout.height) ||
-        !ResizeSurface(box, static_cast<int>(layout.width), static_cast<int>(layout.height))) {
+    if (!FitsLayer(layout.Width, layout.Height) ||
+        !ResizeSurface(box, static_cast<int>(layout.Width), static_cast<int>(layout.Height))) {
         return {};
     }
     Surface layer = w.TextAntialiasing != 0
@@ -181,32 +181,32 @@ Bitmap BuildTextLayer(const WatermarkSettings& w, std::string_view text, const D
 // not, replace the base with the opacity as their alpha.
 Bitmap BuildImageLayer(const WatermarkSettings& w) {
     LoadedImage image = LoadImageSurface(w.Image);
-    const int width = SurfaceWidth(image.surface);
-    const int height = SurfaceHeight(image.surface);
+    const int width = SurfaceWidth(image.Pixels);
+    const int height = SurfaceHeight(image.Pixels);
     Surface layer = CreateSurface(width, height);
     if (!layer) {
         return {};
     }
-    if (image.bpp != 32) {
+    if (image.Bpp != 32) {
         FillSurface(layer, kOpaqueBlack);
     }
     if (w.ImageGreyscale != 0) {
         Surface grey = CreateSurface(width, height);
-        if (!grey || !DrawSurfaceFiltered(grey, image.surface, 0, 0, GreyFilter)) {
+        if (!grey || !DrawSurfaceFiltered(grey, image.Pixels, 0, 0, GreyFilter)) {
             return {};
         }
-        image.surface = std::move(grey);
+        image.Pixels = std::move(grey);
     }
-    CopySurfaceWithAlpha(layer, image.surface, 0, 0, w.ImageOpacity);
+    CopySurfaceWithAlpha(layer, image.Pixels, 0, 0, w.ImageOpacity);
     return SurfaceToBitmap(layer);
 }
 
 struct Placement {
-    int boundary = 0;
-    int position = 0;
-    int offsetX = 0;
-    int offsetY = 0;
-    int rotation = 0;
+    int Boundary = 0;
+    int Position = 0;
+    int OffsetX = 0;
+    int OffsetY = 0;
+    int Rotation = 0;
 };
 
 Placement PlacementOf(WatermarkType type, const WatermarkSettings& w) {
@@ -217,10 +217,10 @@ Placement PlacementOf(WatermarkType type, const WatermarkSettings& w) {
 }
 
 struct Area {
-    Length x = 0;
-    Length y = 0;
-    Length width = 0;
-    Length height = 0;
+    Length X = 0;
+    Length Y = 0;
+    Length Width = 0;
+    Length Height = 0;
 };
 
 // The frame's bands are all 0 when there is no frame, so a frame boundary
@@ -250,13 +250,13 @@ Bitmap RotateLayer(Bitmap layer, int angle) {
 Bitmap CropLayer(Bitmap layer, const Area& area, const Placement& p) {
     Length width = BitmapWidth(layer);
     Length height = BitmapHeight(layer);
-    const bool cutX = width + p.offsetX > area.width;
-    const bool cutY = height + p.offsetY > area.height;
+    const bool cutX = width + p.OffsetX > area.Width;
+    const bool cutY = height + p.OffsetY > area.Height;
     if (!layer || (!cutX && !cutY)) {
         return layer;
     }
-    width = cutX ? area.width - p.offsetX : width;
-    height = cutY ? area.height - p.offsetY : height;
+    width = cutX ? area.Width - p.OffsetX : width;
+    height = cutY ? area.Height - p.OffsetY : height;
     // Cut, the layer only shrinks; nothing is left when the offset eats it.
     if (width <= 0 || height <= 0) {
         return {};
@@ -267,32 +267,32 @@ Bitmap CropLayer(Bitmap layer, const Area& area, const Placement& p) {
 }
 
 struct Point {
-    Length x = 0;
-    Length y = 0;
+    Length X = 0;
+    Length Y = 0;
 };
 
 // Offsets move the layer in from the edges it is aligned to; a centred axis
 // ignores them.
 Point LayerPosition(const Area& area, Length lw, Length lh, const Placement& p) {
-    const Length left = p.offsetX;
-    const Length centreX = (area.width - lw) / 2;
-    const Length right = area.width - lw - p.offsetX;
-    const Length top = p.offsetY;
-    const Length middleY = (area.height - lh) / 2;
-    const Length bottom = area.height - lh - p.offsetY;
+    const Length left = p.OffsetX;
+    const Length centreX = (area.Width - lw) / 2;
+    const Length right = area.Width - lw - p.OffsetX;
+    const Length top = p.OffsetY;
+    const Length middleY = (area.Height - lh) / 2;
+    const Length bottom = area.Height - lh - p.OffsetY;
     static constexpr int kColumns = 3;
-    if (p.position < Code(Position::TopLeft) || p.position > Code(Position::BottomRight)) {
-        return {area.x, area.y};
+    if (p.Position < Code(Position::TopLeft) || p.Position > Code(Position::BottomRight)) {
+        return {area.X, area.Y};
     }
     const Length xs[kColumns] = {left, centreX, right};
     const Length ys[kColumns] = {top, middleY, bottom};
-    return {area.x + xs[p.position % kColumns], area.y + ys[p.position / kColumns]};
+    return {area.X + xs[p.Position % kColumns], area.Y + ys[p.Position / kColumns]};
 }
 
 Bitmap PlaceLayer(Bitmap image, Bitmap layer, const Placement& p, int width, int height,
                   const FrameWidths& frame) {
-    layer = RotateLayer(std::move(layer), p.rotation);
-    const Area area = PlacementArea(p.boundary, width, height, frame);
+    layer = RotateLayer(std::move(layer), p.Rotation);
+    const Area area = PlacementArea(p.Boundary, width, height, frame);
     layer = CropLayer(std::move(layer), area, p);
     if (!layer) {
         return image;
@@ -301,12 +301,12 @@ Bitmap PlaceLayer(Bitmap image, Bitmap layer, const Placement& p, int width, int
     const Length lh = BitmapHeight(layer);
     const Point point = LayerPosition(area, lw, lh, p);
     // A layer that does not fit inside the image is not pasted.
-    if (point.x < 0 || point.y < 0 || point.x + lw > width || point.y + lh > height) {
+    if (point.X < 0 || point.Y < 0 || point.X + lw > width || point.Y + lh > height) {
         return image;
     }
     struct {
-        int x, y;
-    } const at{static_cast<int>(point.x), static_cast<int>(point.y)};
+        int X, Y;
+    } const at{static_cast<int>(point.X), static_cast<int>(point.Y)};
     // Pasting into a transparent canvas of the image's size and blending
     // that over the whole image only changes the pixels under the layer, so
     // the same is done on that region alone: far less work on a large photo.
@@ -315,11 +315,11 @@ Bitmap PlaceLayer(Bitmap image, Bitmap layer, const Placement& p, int width, int
     if (!canvas || !FreeImage_Paste(canvas.get(), layer.get(), 0, 0, kPasteAlpha)) {
         return image;
     }
-    Bitmap region(FreeImage_Copy(image.get(), at.x, at.y, at.x + static_cast<int>(lw),
-                                 at.y + static_cast<int>(lh)));
+    Bitmap region(FreeImage_Copy(image.get(), at.X, at.Y, at.X + static_cast<int>(lw),
+                                 at.Y + static_cast<int>(lh)));
     const Bitmap blended = CompositeLayer(std::move(region), canvas.get());
     if (blended && BitmapBpp(blended) == BitmapBpp(image)) {
-        FreeImage_Paste(image.get(), blended.get(), at.x, at.y, kPasteCopy);
+        FreeImage_Paste(image.get(), blended.get(), at.X, at.Y, kPasteCopy);
     }
     return image;
 }
@@ -330,12 +330,12 @@ DrawingFont* OpenDrawingFont(const WatermarkSettings& w) {
     const auto style = ValueOf<FontStyle>(w.FontStyle);
     const auto effect = ValueOf<FontEffect>(w.FontEffect);
     FontRequest request;
-    request.family = w.Font;
-    request.points = w.FontSize;
-    request.bold = style == FontStyle::Bold || style == FontStyle::BoldItalic;
-    request.italic = style == FontStyle::Italic || style == FontStyle::BoldItalic;
-    request.underline = effect == FontEffect::Underline;
-    request.strikeOut = effect == FontEffect::StrikeThrough;
+    request.Family = w.Font;
+    request.Points = w.FontSize;
+    request.Bold = style == FontStyle::Bold || style == FontStyle::BoldItalic;
+    request.Italic = style == FontStyle::Italic || style == FontStyle::BoldItalic;
+    request.Underline = effect == FontEffect::Underline;
+    request.StrikeOut = effect == FontEffect::StrikeThrough;
     Font font = LoadFont(request);
     if (!font) {
         return nullptr;

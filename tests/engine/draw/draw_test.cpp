@@ -208,19 +208,19 @@ TEST(Surface, LoadsPictureFilesThroughFreeImage) {
     };
     for (const auto& c : cases) {
         const LoadedImage image = LoadImageSurface(folder.Path() + c.file);
-        ASSERT_TRUE(image.surface) << c.file;
-        EXPECT_EQ(image.bpp, c.bpp) << c.file;
-        EXPECT_EQ(SurfaceWidth(image.surface), 5);
-        EXPECT_EQ(SurfaceHeight(image.surface), 4);
-        ExpectNear(SurfacePixel(image.surface, 1, 0), c.top, c.tolerance, c.file);
-        ExpectNear(SurfacePixel(image.surface, 1, 3), c.bottom, c.tolerance, c.file);
+        ASSERT_TRUE(image.Pixels) << c.file;
+        EXPECT_EQ(image.Bpp, c.bpp) << c.file;
+        EXPECT_EQ(SurfaceWidth(image.Pixels), 5);
+        EXPECT_EQ(SurfaceHeight(image.Pixels), 4);
+        ExpectNear(SurfacePixel(image.Pixels, 1, 0), c.top, c.tolerance, c.file);
+        ExpectNear(SurfacePixel(image.Pixels, 1, 3), c.bottom, c.tolerance, c.file);
     }
-    EXPECT_FALSE(LoadImageSurface(folder.Path() + "missing.png").surface);
+    EXPECT_FALSE(LoadImageSurface(folder.Path() + "missing.png").Pixels);
     ASSERT_TRUE(test_bitmaps::ReadBytes(folder.Path() + "a.png").size() > 0);
     FILE* junk = std::fopen((folder.Path() + "junk.png").c_str(), "wb");
     std::fputs("not a picture", junk);
     std::fclose(junk);
-    EXPECT_FALSE(LoadImageSurface(folder.Path() + "junk.png").surface);
+    EXPECT_FALSE(LoadImageSurface(folder.Path() + "junk.png").Pixels);
 }
 
 TEST(Font, FamiliesResolveToThemselvesOrToDeclaredSubstitutes) {
@@ -234,41 +234,41 @@ TEST(Font, FamiliesResolveToThemselvesOrToDeclaredSubstitutes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FontFamilyResolves(c.family), c.resolves) << c.family;
-        EXPECT_EQ(static_cast<bool>(LoadFont({.family = c.family, .points = 14})), c.resolves)
+        EXPECT_EQ(static_cast<bool>(LoadFont({.Family = c.family, .Points = 14})), c.resolves)
             << c.family;
     }
-    EXPECT_FALSE(LoadFont({.family = "Arial", .points = 0}));
-    EXPECT_FALSE(LoadFont({.family = "Arial", .points = -3}));
+    EXPECT_FALSE(LoadFont({.Family = "Arial", .Points = 0}));
+    EXPECT_FALSE(LoadFont({.Family = "Arial", .Points = -3}));
 }
 
 class Text : public ::testing::Test {
   protected:
     Surface surface_ = CreateSurface(10, 10);
-    Font font_ = LoadFont({.family = "Liberation Sans", .points = 14});
+    Font font_ = LoadFont({.Family = "Liberation Sans", .Points = 14});
 };
 
 TEST_F(Text, PointsConvertAtNinetySixDotsPerInch) {
     ASSERT_TRUE(font_);
     // 14 points are 18.67 px; the line adds the font's ascent and descent.
     const TextSize size = MeasureText(surface_, font_, "Hg", true);
-    EXPECT_GE(size.height, 20);
-    EXPECT_LE(size.height, 23);
-    const Font big = LoadFont({.family = "Liberation Sans", .points = 28});
-    EXPECT_NEAR(MeasureText(surface_, big, "Hg", true).height, 2 * size.height, 2);
-    EXPECT_EQ(MeasureText(surface_, font_, "", true).width, 0);
+    EXPECT_GE(size.Height, 20);
+    EXPECT_LE(size.Height, 23);
+    const Font big = LoadFont({.Family = "Liberation Sans", .Points = 28});
+    EXPECT_NEAR(MeasureText(surface_, big, "Hg", true).Height, 2 * size.Height, 2);
+    EXPECT_EQ(MeasureText(surface_, font_, "", true).Width, 0);
 }
 
 TEST_F(Text, StylesAndLengthChangeTheMeasure) {
     const TextSize plain = MeasureText(surface_, font_, "Watermark", false);
-    const Font bold = LoadFont({.family = "Liberation Sans", .points = 14, .bold = true});
-    EXPECT_GT(MeasureText(surface_, bold, "Watermark", false).width, plain.width);
-    EXPECT_GT(MeasureText(surface_, font_, "Watermark text", false).width, plain.width);
-    EXPECT_FALSE(MeasureText(surface_, Font(), "x", false).width > 0);
+    const Font bold = LoadFont({.Family = "Liberation Sans", .Points = 14, .Bold = true});
+    EXPECT_GT(MeasureText(surface_, bold, "Watermark", false).Width, plain.Width);
+    EXPECT_GT(MeasureText(surface_, font_, "Watermark text", false).Width, plain.Width);
+    EXPECT_FALSE(MeasureText(surface_, Font(), "x", false).Width > 0);
 }
 
 TEST_F(Text, WithoutAntiAliasingOnlyTheTwoColoursAppear) {
     const TextSize size = MeasureText(surface_, font_, "Quick Brown", false);
-    ASSERT_TRUE(ResizeSurface(surface_, size.width, size.height));
+    ASSERT_TRUE(ResizeSurface(surface_, size.Width, size.Height));
     const Rgba text = MakeRgba(255, 255, 0, 200);
     const Rgba back = MakeRgba(0, 0, 128, 255);
     ASSERT_TRUE(DrawTextOnBackground(surface_, font_, "Quick Brown", 0, 0, text, back));
@@ -284,7 +284,7 @@ TEST_F(Text, WithoutAntiAliasingOnlyTheTwoColoursAppear) {
 
 TEST_F(Text, AntiAliasedGlyphsHaveIntermediateCoverage) {
     const TextSize size = MeasureText(surface_, font_, "Quick Brown", true);
-    ASSERT_TRUE(ResizeSurface(surface_, size.width, size.height));
+    ASSERT_TRUE(ResizeSurface(surface_, size.Width, size.Height));
     ASSERT_TRUE(DrawTextAntialiased(surface_, font_, "Quick Brown", 0, 0, kOpaqueWhite));
     std::set<int> alphas;
     for (const Rgba c : DistinctPixels(surface_)) {
