@@ -87,9 +87,9 @@ void ReportFailedFile(const RunPlan& plan, const FileRun& file, const std::strin
 // under ProgressLock; the turn to finish one passes from file to file at
 // the pause gate, so a thread waiting for it holds when the run is paused.
 struct Run {
-    Run(const RunPlan& p, JobRecord& j) : Plan(p), Job(j) {}
+    Run(const RunPlan& p, JobRecord& j) : Plan(p), Published(j) {}
     const RunPlan& Plan;
-    JobRecord& Job;              // written in turn
+    JobRecord& Published;        // written in turn
     std::size_t Next = 0;        // guarded by ProgressLock
     std::size_t TurnOf = 0;      // the file whose turn it is; changed at the pause gate
     std::int32_t Converted = 0;  // written in turn
@@ -113,7 +113,7 @@ bool TakeNextFile(Run& run, std::size_t& index) {
 
 // What the job record holds after the file's turn.
 void PublishTurn(const Run& run, const FileRun& file) {
-    JobRecord& job = run.Job;
+    JobRecord& job = run.Published;
     const TurnState& turn = run.Turn;
     job.SourceFile = file.SourceFile;
     job.RelativeFolder = file.RelativeFolder;
