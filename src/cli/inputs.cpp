@@ -1,8 +1,6 @@
 #include "cli/inputs.h"
 
 #include <glob.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <set>
 
@@ -20,21 +18,6 @@ namespace {
 
 bool HasWildcard(const std::string& word) {
     return word.find_first_of("*?[") != std::string::npos;
-}
-
-std::string Absolute(const std::string& path) {
-    if (StartsWith(path, "/")) {
-        return path;
-    }
-    char buf[4096];
-    if (getcwd(buf, sizeof buf) == nullptr) {
-        return path;
-    }
-    std::string base(buf);
-    if (!EndsWith(base, "/")) {
-        base += "/";
-    }
-    return base + (StartsWith(path, "./") ? path.substr(2) : path);
 }
 
 // What a pattern matches, and which of the matches are existing non-empty
@@ -79,7 +62,7 @@ std::string WordCause(const std::string& word, const std::string& path) {
 
 // Adds the files the word names; the detail line when it names none.
 std::string ResolveWord(const std::string& word, std::vector<std::string>& files) {
-    const std::string path = Absolute(word);
+    const std::string path = AbsolutePath(word);
     const bool hasExtension = !PathExtension(word).empty();
     // A name that exists as written is a file, even when it holds "[" or "?".
     if (hasExtension && IsNonEmptyFile(path)) {

@@ -1,7 +1,6 @@
 #include "gui/window_start.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "core/config_file.h"
 #include "core/console.h"
 #include "core/display.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "core/job.h"
 #include "core/product.h"
@@ -51,19 +51,6 @@ constexpr std::chrono::milliseconds kHandOverRetry{50};
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string Absolute(const std::string& path) {
-    if (path.starts_with('/')) {
-        return path;
-    }
-    char* cwd = getcwd(nullptr, 0);
-    if (cwd == nullptr) {
-        return path;
-    }
-    std::string folder(cwd);
-    free(cwd);
-    return folder + (folder.ends_with('/') ? "" : "/") + path;
 }
 
 // The menu bar stays in the window, as the window's layout has it: looking
@@ -192,7 +179,7 @@ std::string OpenWithFile(const std::vector<std::string>& parameters) {
         !IsAcceptedInputFile(path)) {
         return {};
     }
-    return Absolute(path);
+    return AbsolutePath(path);
 }
 
 std::unique_ptr<MainWindow> OpenMainWindow(const std::vector<std::string>& parameters) {
