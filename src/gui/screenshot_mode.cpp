@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "gui/images.h"
 #include "gui/main_window.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {

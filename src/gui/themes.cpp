@@ -22,6 +22,7 @@
 #include "core/job.h"
 #include "core/program_files.h"
 #include "core/settings.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 
@@ -35,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<int, 5> kIconPixelSizes = {16, 24, 32, 48, 64};
+constexpr std::array<int, 5> kIconPixelSizes = {kMenuIconSide, 24, 32, 48, 64};
 constexpr std::string_view kThemeCfgMember = "theme.cfg";
 constexpr char kThemesFolderVariable[] = "TARVIK_THEMES_DIR";
 constexpr std::size_t kArchiveBlockBytes = 16384;

@@ -12,6 +12,7 @@
 
 #include "core/catalog.h"
 #include "core/config_file.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 
@@ -28,11 +29,8 @@ constexpr int kMinimumHeight = 350;
 constexpr int kCategoryWidth = 120;
 constexpr int kPageWidth = 450;
 constexpr int kPageHeight = 255;
-constexpr int kMargin = 10;
 constexpr int kHeaderHeight = 30;
 constexpr int kHeaderPointSize = 10;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 25;
 
 QString Text(std::string_view group, std::string_view key) {
     return QString::fromStdString(CatalogText(group, key));
@@ -42,7 +40,7 @@ QPushButton* DialogButton(std::string_view key) {
     auto* button = new QPushButton(Text("Dialog", key));
     button->setAutoDefault(false);  // Enter in a field must not close the dialog
     button->setDefault(false);
-    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    button->setMinimumSize(kDialogButtonSize);
     return button;
 }
 
@@ -90,16 +88,16 @@ PreferencesDialog::PreferencesDialog(QWidget* mainWindow, Refresh refresh, Choos
     }
 
     auto* right = new QVBoxLayout();
-    right->setSpacing(kMargin);
+    right->setSpacing(kWindowMargin);
     right->addWidget(BuildHeader());
     right->addWidget(stack_, 1);
     auto* top = new QHBoxLayout();
-    top->setSpacing(kMargin);
+    top->setSpacing(kWindowMargin);
     top->addWidget(categories_);
     top->addLayout(right, 1);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    column->setSpacing(kMargin);
+    column->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
+    column->setSpacing(kWindowMargin);
     column->addLayout(top, 1);
     column->addWidget(BuildButtons());
 
@@ -126,7 +124,7 @@ QWidget* PreferencesDialog::BuildHeader() {
     bold.setPointSize(kHeaderPointSize);
     header_->setFont(bold);
     auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(kMargin, 0, kMargin, 0);
+    line->setContentsMargins(kWindowMargin, 0, kWindowMargin, 0);
     line->addWidget(header_);
     return band;
 }

@@ -25,6 +25,7 @@
 #include "gui/images.h"
 #include "gui/mnemonics.h"
 #include "gui/preferences/theme_list.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -43,7 +44,6 @@ constexpr int kSmallButtonSide = 22;
 constexpr QSize kColorPicture{34, 12};
 constexpr QSize kSwatch{16, 16};
 constexpr int kRowPitch = 30;  // rows lie 30 pixels apart
-constexpr int kPanelMargin = 10;
 constexpr int kScrollStep = 10;
 constexpr int kHundred = 100;
 constexpr std::string_view kDateTimeFormat = "yyyy/MM/dd HH:mm";
@@ -176,7 +176,7 @@ void SetRowVisible(BoundRow& row, bool visible) {
 RowPanel::RowPanel(std::span<const RowSpec> plans, const Choosers* choosers, QWidget* parent)
     : QWidget(parent), choosers_(choosers) {
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(kPanelMargin, kPanelMargin / 2, kPanelMargin, kPanelMargin / 2);
+    grid->setContentsMargins(kWindowMargin, kWindowMargin / 2, kWindowMargin, kWindowMargin / 2);
     grid->setVerticalSpacing(0);
     grid->setColumnMinimumWidth(0, kLabelWidth);
     grid->setColumnStretch(2, 1);
