@@ -65,7 +65,7 @@ struct SettingRow {
     std::string_view format = {};  // per-format key: written only for a listed format
     std::string_view option = {};  // command-line option word, lower case
     Reader reader = Reader::None;
-    int keywordTable = -1;             // for Reader::Keyword and for printing
+    int keywordTable = -1;             // for Reader::Keyword, printing and the Preferences list
     int flagValue = 1;                 // the value a flag option stores
     std::string_view profileKey = {};  // profile key where it differs from the option
     FieldRef sideField = FlagRef{};    // switch set before the value is stored

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/setting_values.h"
 #include "net/http_client.h"
 
 namespace tarvik {
@@ -56,9 +57,9 @@ MessageBoxTexts ScheduledQuestionBox();
 // How the window mode was started: screenshot mode ("-T") never asks.
 enum class WindowStart { kNormal, kScreenshot };
 
-// [General] Update Range codes: 0 every day, 1 every week, 2 every month,
-// 3 every 3 months, 4 every 6 months, 5 never; other codes count as a month.
-inline constexpr std::int32_t kUpdateRangeNever = 5;
+// [General] Update Range codes are those of UpdateRange
+// (core/setting_values.h); other codes count as a month.
+inline constexpr std::int32_t kUpdateRangeNever = Code(UpdateRange::Never);
 
 // Whether the start-up asks the scheduled question: not in screenshot mode,
 // not with range "Never", otherwise when now is strictly later than
