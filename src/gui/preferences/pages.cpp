@@ -54,11 +54,7 @@ const RowSpec kRawInputRows[] = {
 };
 const RowSpec kTiffInputRows[] = {{"Frame Loading", K::List, "Input", "TIFF Frame Loading"}};
 
-struct SubPanel {
-    std::string_view Format;
-    std::span<const RowSpec> Rows;
-};
-const std::array<SubPanel, 6> kInputPanels = {{
+const std::array<FormatPanelRows, 6> kInputPanels = {{
     {"dds", kDdsInputRows}, {"gif", kGifInputRows}, {"ico", kIcoInputRows},
     {"psd", kPsdInputRows}, {"raw", kRawInputRows}, {"tiff", kTiffInputRows},
 }};
@@ -120,7 +116,7 @@ const RowSpec kWebpRows[] = {
 const RowSpec kXpmRows[] = {DEPTH("XPM BPP", "xpm")};
 #undef DEPTH
 
-const std::array<SubPanel, 23> kOutputPanels = {{
+const std::array<FormatPanelRows, 23> kOutputPanels = {{
     {"bmp", kBmpRows}, {"dds", kDdsRows}, {"exr", kExrRows}, {"gif", kGifRows},
     {"hdr", kHdrRows}, {"ico", kIcoRows}, {"j2k", kJ2kRows}, {"jng", kJngRows},
     {"jp2", kJp2Rows}, {"jpg", kJpgRows}, {"jxr", kJxrRows}, {"pbm", kPbmRows},
@@ -213,10 +209,6 @@ const RowSpec kAdvancedRows[] = {
 };
 // clang-format on
 
-int Selected(BoundRow* row) {
-    return row->Combo->currentIndex();
-}
-
 // The named value a list row selects; none when it selects nothing.
 template <class E>
 std::optional<E> Chosen(BoundRow* row) {
@@ -250,14 +242,13 @@ PreferencesPage::PreferencesPage(const Choosers* choosers)
     column_->setSpacing(0);
 }
 
-RowPanel* PreferencesPage::AddPanel(std::span<const RowSpec> rows, int scrolledHeight) {
+QWidget* PreferencesPage::AddPanel(std::span<const RowSpec> rows, int scrolledHeight) {
     auto* panel = new RowPanel(rows, choosers_);
     QWidget* holder = scrolledHeight > 0 ? Scrolled(panel, scrolledHeight) : panel;
     // The selector row keeps its height; the panel below it takes the rest.
     column_->addWidget(holder, panels_.empty() ? 0 : 1);
     panels_.push_back(panel);
-    holders_.push_back(holder);
-    return panel;
+    return holder;
 }
 
 void PreferencesPage::WatchRow(std::string_view key) {
@@ -312,25 +303,46 @@ void InterfacePage::Store(SettingsRecord& s) const {
     s.Interface = chosen.Interface;
 }
 
-InputPage::InputPage(const Choosers* choosers) : PreferencesPage(choosers) {
-    AddPanel(kInputFormatRows);
-    for (const SubPanel& sub : kInputPanels) {
-        AddPanel(sub.Rows);
+FormatPage::FormatPage(const Choosers* choosers, std::span<const RowSpec> formatRow,
+                       std::span<const FormatPanelRows> panels,
+                       const std::vector<std::string>& formats)
+    : PreferencesPage(choosers), formats_(formats) {
+    AddPanel(formatRow);
+    for (const FormatPanelRows& panel : panels) {
+        formatPanels_[panel.Format] = AddPanel(panel.Rows);
     }
     WatchRow("Format");
+}
+
+QWidget* FormatPage::FormatPanel(std::string_view format) const {
+    const auto found = formatPanels_.find(format);
+    return found != formatPanels_.end() ? found->second : nullptr;
+}
+
+// The list carries each entry's place in the format list.
+std::string FormatPage::SelectedFormatKey() {
+    const QComboBox* list = Find("Format")->Combo;
+    const int index = list->currentData().toInt();
+    if (list->currentIndex() < 0 || index < 0 || index >= static_cast<int>(formats_.size())) {
+        return {};
+    }
+    return formats_[static_cast<std::size_t>(index)];
+}
+
+void FormatPage::ApplyRules() {
+    const std::string selected = SelectedFormatKey();
+    for (const auto& [format, panel] : formatPanels_) {
+        panel->setVisible(format == selected);
+    }
+}
+
+InputPage::InputPage(const Choosers* choosers)
+    : FormatPage(choosers, kInputFormatRows, kInputPanels, InputFormats) {
     WatchRow("RAW Load As");
 }
 
 void InputPage::ApplyRules() {
-    BoundRow* format = Find("Format");
-    const int index = format->Combo->currentData().toInt();
-    const std::string key = format->Combo->currentIndex() >= 0 && index >= 0 &&
-                                    index < static_cast<int>(InputFormats.size())
-                                ? InputFormats[static_cast<std::size_t>(index)]
-                                : std::string();
-    for (std::size_t i = 0; i < kInputPanels.size(); ++i) {
-        holders_[i + 1]->setVisible(kInputPanels[i].Format == key);
-    }
+    FormatPage::ApplyRules();
     // Headerless 8- and 16-bit files need their size; 48-bit ones a tone mapping.
     const std::optional<RawLoadAs> loadAs = Chosen<RawLoadAs>(Find("RAW Load As"));
     const bool sized = loadAs == RawLoadAs::Bpp8 || loadAs == RawLoadAs::Bpp16;
@@ -339,28 +351,11 @@ void InputPage::ApplyRules() {
     EnableRows(*this, {"RAW Tone Mapping"}, toneMapped);
 }
 
-OutputPage::OutputPage(const Choosers* choosers) : PreferencesPage(choosers) {
-    AddPanel(kOutputFormatRows);
-    for (const SubPanel& sub : kOutputPanels) {
-        AddPanel(sub.Rows);
-    }
-    WatchRow("Format");
-}
+OutputPage::OutputPage(const Choosers* choosers)
+    : FormatPage(choosers, kOutputFormatRows, kOutputPanels, OutputFormats) {}
 
 int OutputPage::SelectedFormat() {
-    return Selected(Find("Format"));
-}
-
-void OutputPage::ApplyRules() {
-    BoundRow* format = Find("Format");
-    const int index = format->Combo->currentData().toInt();
-    const std::string key = format->Combo->currentIndex() >= 0 && index >= 0 &&
-                                    index < static_cast<int>(OutputFormats.size())
-                                ? OutputFormats[static_cast<std::size_t>(index)]
-                                : std::string();
-    for (std::size_t i = 0; i < kOutputPanels.size(); ++i) {
-        holders_[i + 1]->setVisible(kOutputPanels[i].Format == key);
-    }
+    return Find("Format")->Combo->currentIndex();
 }
 
 TransformPage::TransformPage(const Choosers* choosers) : PreferencesPage(choosers) {
@@ -398,18 +393,18 @@ void AdjustmentPage::Store(SettingsRecord& s) const {
 
 FramePage::FramePage(const Choosers* choosers) : PreferencesPage(choosers) {
     AddPanel(kFrameTypeRows);
-    AddPanel(kFrameRows, kFrameHeight);
+    framePanel_ = AddPanel(kFrameRows, kFrameHeight);
     WatchRow("Do Frame");
 }
 
 void FramePage::ApplyRules() {
-    holders_[1]->setVisible(Chosen<FrameType>(Find("Do Frame")) == FrameType::Solid);
+    framePanel_->setVisible(Chosen<FrameType>(Find("Do Frame")) == FrameType::Solid);
 }
 
 WatermarkPage::WatermarkPage(const Choosers* choosers) : PreferencesPage(choosers) {
     AddPanel(kWatermarkTypeRows);
-    AddPanel(kTextWatermarkRows, kTextWatermarkHeight);
-    AddPanel(kImageWatermarkRows, kImageWatermarkHeight);
+    textPanel_ = AddPanel(kTextWatermarkRows, kTextWatermarkHeight);
+    imagePanel_ = AddPanel(kImageWatermarkRows, kImageWatermarkHeight);
     WatchRow("Do Watermark");
     WatchRow("Text Size");
     WatchRow("Image Size");
@@ -417,8 +412,8 @@ WatermarkPage::WatermarkPage(const Choosers* choosers) : PreferencesPage(chooser
 
 void WatermarkPage::ApplyRules() {
     const std::optional<WatermarkType> type = Chosen<WatermarkType>(Find("Do Watermark"));
-    holders_[1]->setVisible(type == WatermarkType::Text);
-    holders_[2]->setVisible(type == WatermarkType::Image);
+    textPanel_->setVisible(type == WatermarkType::Text);
+    imagePanel_->setVisible(type == WatermarkType::Image);
     SetRowVisible(*Find("Text Scale"), Scales(Find("Text Size")));
     SetRowVisible(*Find("Image Scale"), Scales(Find("Image Size")));
 }

@@ -20,9 +20,7 @@ int PreferencesStartPage = kGeneralPage;
 
 namespace {
 
-constexpr std::array<std::string_view, kPreferencesPageCount> kCategories = {
-    "General",    "Interface", "Input",     "Output",  "Transform",
-    "Adjustment", "Frame",     "Watermark", "Advanced"};
+constexpr int kInterfacePage = PageIndex("Interface");
 
 constexpr int kMinimumWidth = 600;
 constexpr int kMinimumHeight = 350;
@@ -79,12 +77,9 @@ PreferencesDialog::PreferencesDialog(QWidget* mainWindow, Refresh refresh, Choos
     categories_->setAccessibleName(Text("Dialog", "Categories"));
     stack_ = new QStackedWidget();
     stack_->setMinimumSize(kPageWidth, kPageHeight);
-    pages_ = {
-        new GeneralPage(&choosers_), new InterfacePage(&choosers_), new InputPage(&choosers_),
-        new OutputPage(&choosers_),  new TransformPage(&choosers_), new AdjustmentPage(&choosers_),
-        new FramePage(&choosers_),   new WatermarkPage(&choosers_), new AdvancedPage(&choosers_)};
-    for (PreferencesPage* page : pages_) {
-        stack_->addWidget(page);
+    for (const PageEntry& entry : kPreferencesPages) {
+        pages_.push_back(entry.Make(&choosers_));
+        stack_->addWidget(pages_.back());
     }
 
     auto* right = new QVBoxLayout();
@@ -149,8 +144,8 @@ QWidget* PreferencesDialog::BuildButtons() {
 }
 
 void PreferencesDialog::Fill() {
-    for (const std::string_view key : kCategories) {
-        categories_->addItem(Text("Preferences", key));
+    for (const PageEntry& entry : kPreferencesPages) {
+        categories_->addItem(Text("Preferences", entry.Category));
     }
     const int start = PreferencesStartPage;
     for (PreferencesPage* page : pages_) {
@@ -166,7 +161,8 @@ void PreferencesDialog::ShowPage(int index) {
     if (index < 0 || index >= kPreferencesPageCount) {
         return;
     }
-    header_->setText(Text("Preferences", kCategories[static_cast<std::size_t>(index)]));
+    header_->setText(
+        Text("Preferences", kPreferencesPages[static_cast<std::size_t>(index)].Category));
     stack_->setCurrentIndex(index);
     if (categories_->currentRow() != index) {
         categories_->setCurrentRow(index);
@@ -187,14 +183,20 @@ void PreferencesDialog::Apply() {
     Settings = chosen;
     SaveSettings();
     if (refresh_) {
-        refresh_(static_cast<OutputPage*>(pages_[kOutputPage])->SelectedFormat());
+        refresh_(SelectedOutputFormat());
     }
     accept();
 }
 
 void PreferencesDialog::SetReloadFor(const SettingsRecord& s) {
     SettingsRecord chosen = s;
-    pages_[1]->Store(chosen);  // sets the reload from the dialog's theme and size
+    Page(kInterfacePage)->Store(chosen);  // sets the reload from the dialog's theme and size
+}
+
+// The entry of the Output page's format list, for the main window's box.
+int PreferencesDialog::SelectedOutputFormat() const {
+    auto* output = dynamic_cast<OutputPage*>(Page(kOutputPage));
+    return output != nullptr ? output->SelectedFormat() : -1;
 }
 
 void PreferencesDialog::AskDefaults() {
@@ -208,7 +210,7 @@ void PreferencesDialog::AskDefaults() {
     SetReloadFor(Settings);
     SaveSettings();
     if (refresh_) {
-        refresh_(static_cast<OutputPage*>(pages_[kOutputPage])->SelectedFormat());
+        refresh_(SelectedOutputFormat());
     }
     accept();
 }
