@@ -129,7 +129,7 @@ std::optional<int> BecomeTheWindow(const std::string& folder, const std::string&
     const auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
     while (true) {
         const LockState state = lock.Acquire(lockPath);
-        if (state == LockState::kTaken) {
+        if (state == LockState::Taken) {
             if (!listener.Listen(socketPath)) {
                 ConsoleErrorLine(
                     ConsoleErrorText("Instance folder failed", socketPath, std::strerror(errno)));
@@ -137,17 +137,17 @@ std::optional<int> BecomeTheWindow(const std::string& folder, const std::string&
             }
             return std::nullopt;
         }
-        if (state == LockState::kFailed) {
+        if (state == LockState::Failed) {
             ConsoleErrorLine(
                 ConsoleErrorText("Instance folder failed", lockPath, std::strerror(errno)));
             return 1;
         }
         // A window holds the lock; a window just starting may not listen yet.
         const HandOver result = HandOverToWindow(socketPath, file, deadline);
-        if (result == HandOver::kDelivered) {
+        if (result == HandOver::Delivered) {
             return 0;
         }
-        if (result == HandOver::kNoAnswer || std::chrono::steady_clock::now() >= deadline) {
+        if (result == HandOver::NoAnswer || std::chrono::steady_clock::now() >= deadline) {
             ConsoleErrorLine(ConsoleErrorText("Window did not answer"));
             return 1;
         }
@@ -193,7 +193,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::vector<std::string>& param
     // Asked once the event loop runs, so the window is painted behind the box.
     QTimer::singleShot(0, window.get(), [owner = window.get()] {
         ScheduledUpdateCheck(
-            owner, Job.RunMode == "T" ? WindowStart::kScreenshot : WindowStart::kNormal, LocalNow);
+            owner, Job.RunMode == "T" ? WindowStart::Screenshot : WindowStart::Normal, LocalNow);
     });
     return window;
 }

@@ -25,7 +25,7 @@ std::string UpdateUrl();
 // The user agent of the check: the full title, "Quorvane JPG to BMP 2.8".
 std::string UpdateUserAgent();
 
-enum class UpdateOutcome { kNewerVersion, kUpToDate, kCheckFailed };
+enum class UpdateOutcome { NewerVersion, UpToDate, CheckFailed };
 
 // The reply read as a version number in the numbering of VersionNumber:
 // above it is newer, 0 (no digits, an empty reply, "000") is a failed check,
@@ -33,18 +33,18 @@ enum class UpdateOutcome { kNewerVersion, kUpToDate, kCheckFailed };
 UpdateOutcome ClassifyUpdateReply(std::string_view reply);
 
 // Fetches the update file and classifies the reply. Blocks the calling
-// thread for at most timeouts.whole.
+// thread for at most timeouts.Whole.
 UpdateOutcome FetchUpdateOutcome(const HttpTimeouts& timeouts = {});
 
-enum class MessageIcon { kQuestion, kInformation, kError };
+enum class MessageIcon { Question, Information, Error };
 
 // A message box described by its catalog entries.
 struct MessageBoxTexts {
-    MessageIcon icon = MessageIcon::kInformation;
-    bool yesNo = false;  // Yes and No buttons; otherwise OK alone
-    std::string_view group;
-    std::string_view titleKey;
-    std::string_view textKey;
+    MessageIcon Icon = MessageIcon::Information;
+    bool YesNo = false;  // Yes and No buttons; otherwise OK alone
+    std::string_view Group;
+    std::string_view TitleKey;
+    std::string_view TextKey;
 };
 
 // The box that reports an outcome. The newer-version box asks Yes or No;
@@ -55,7 +55,7 @@ MessageBoxTexts UpdateOutcomeBox(UpdateOutcome outcome);
 MessageBoxTexts ScheduledQuestionBox();
 
 // How the window mode was started: screenshot mode ("-T") never asks.
-enum class WindowStart { kNormal, kScreenshot };
+enum class WindowStart { Normal, Screenshot };
 
 // [General] Update Range codes are those of UpdateRange
 // (core/setting_values.h); other codes count as a month.
