@@ -507,9 +507,9 @@ bool InRange(const SettingRow& row, const SettingsRecord& s) {
     const double value = FieldNumber(row.field, s);
     if (IsFloatField(row.field)) {
         const auto v = static_cast<float>(value);
-        return v >= static_cast<float>(row.range.low) && v <= static_cast<float>(row.range.high);
+        return v >= static_cast<float>(row.range.Low) && v <= static_cast<float>(row.range.High);
     }
-    return value >= row.range.low && value <= row.range.high;
+    return value >= row.range.Low && value <= row.range.High;
 }
 
 bool IsTextField(const FieldRef& field) {

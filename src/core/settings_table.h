@@ -48,10 +48,10 @@ inline constexpr std::string_view kDefaultFirstOutputFormat = "@output-format";
 // The values a setting may take where they are bounded: the checks of the
 // command line and the controls of the preferences read them from here.
 struct ValueRange {
-    double low = 0;
-    double high = 0;
+    double Low = 0;
+    double High = 0;
 
-    bool Bounded() const { return low < high; }
+    bool Bounded() const { return Low < High; }
 };
 
 struct SettingRow {

@@ -326,8 +326,8 @@ void RowPanel::Build(BoundRow& row) {
 void RowPanel::BuildSlider(BoundRow& row, bool gamma) {
     const ValueRange range = row.Setting->range;
     const int scale = gamma ? kHundred : 1;
-    const int low = static_cast<int>(std::lround(range.low * scale));
-    const int high = static_cast<int>(std::lround(range.high * scale));
+    const int low = static_cast<int>(std::lround(range.Low * scale));
+    const int high = static_cast<int>(std::lround(range.High * scale));
     row.Offset = low < 0 ? -low : 0;
     row.Slider = new QSlider(Qt::Horizontal);
     row.Slider->setFixedWidth(kSliderWidth);
