@@ -330,9 +330,9 @@ std::string FormatPage::SelectedFormatKey() {
 }
 
 void FormatPage::ApplyRules() {
-    const std::string selected = SelectedFormatKey();
-    for (const auto& [format, panel] : formatPanels_) {
-        panel->setVisible(format == selected);
+    const QWidget* shown = FormatPanel(SelectedFormatKey());
+    for (const auto& entry : formatPanels_) {
+        entry.second->setVisible(entry.second == shown);
     }
 }
 

@@ -1,6 +1,7 @@
 // The Preferences dialog: the category list beside a header band and the
-// stack of pages (kPreferencesPages), with Defaults, OK and Cancel. Its controls are the
-// working copy of the settings; OK and Defaults alone write them.
+// stack of pages (kPreferencesPages), with Defaults, OK and Cancel. Its
+// controls are the working copy of the settings; OK and Defaults alone
+// write them.
 #pragma once
 
 #include <QDialog>
