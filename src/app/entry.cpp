@@ -34,9 +34,9 @@ enum class CoreKind { Input, Output, Conversion, Profile, Debug, Quiet, Pause };
 // The core option words, upper-cased as OptionName gives them. --profile
 // has no short form.
 struct CoreOptionWord {
-    std::string_view shortWord;
-    std::string_view longWord;
-    CoreKind kind;
+    std::string_view ShortWord;
+    std::string_view LongWord;
+    CoreKind Kind;
 };
 constexpr CoreOptionWord kCoreOptions[] = {
     {"-I", "--INPUT", CoreKind::Input},           {"-O", "--OUTPUT", CoreKind::Output},
@@ -63,7 +63,7 @@ bool IsOneOf(const std::string& word, const std::string_view (&words)[N]) {
 
 const CoreOptionWord* FindCoreOption(const std::string& name) {
     for (const CoreOptionWord& option : kCoreOptions) {
-        if (name == option.longWord || (!option.shortWord.empty() && name == option.shortWord)) {
+        if (name == option.LongWord || (!option.ShortWord.empty() && name == option.ShortWord)) {
             return &option;
         }
     }
@@ -110,12 +110,12 @@ void PrintBanner() {
 // parameter. Short options refuse any value beginning with "-".
 bool CoreValue(const std::string& name, const CoreOptionWord& option, std::size_t& i,
                std::string& value) {
-    const bool isShort = name == option.shortWord;
+    const bool isShort = name == option.ShortWord;
     if (isShort) {
         ++i;
     }
     value = OptionValue(i);
-    const std::string_view refused = option.kind == CoreKind::Profile ? "--" : "-";
+    const std::string_view refused = option.Kind == CoreKind::Profile ? "--" : "-";
     return !value.empty() && !StartsWith(value, refused);
 }
 
@@ -161,7 +161,7 @@ class OptionLoop {
 
     void Core(const std::string& name, const CoreOptionWord& option, std::size_t& i) {
         std::string value;
-        switch (option.kind) {
+        switch (option.Kind) {
             case CoreKind::Debug:
                 Job.RunMode = kDebugRunMode;
                 return;
@@ -178,7 +178,7 @@ class OptionLoop {
             pass_.Error = kErrorParameters;
             return;
         }
-        switch (option.kind) {
+        switch (option.Kind) {
             case CoreKind::Input:
                 Input(value);
                 break;

@@ -1,8 +1,6 @@
 #include "cli/inputs.h"
 
 #include <glob.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <set>
 
@@ -22,36 +20,21 @@ bool HasWildcard(const std::string& word) {
     return word.find_first_of("*?[") != std::string::npos;
 }
 
-std::string Absolute(const std::string& path) {
-    if (StartsWith(path, "/")) {
-        return path;
-    }
-    char buf[4096];
-    if (getcwd(buf, sizeof buf) == nullptr) {
-        return path;
-    }
-    std::string base(buf);
-    if (!EndsWith(base, "/")) {
-        base += "/";
-    }
-    return base + (StartsWith(path, "./") ? path.substr(2) : path);
-}
-
 // What a pattern matches, and which of the matches are existing non-empty
 // files (in name order).
 struct PatternMatches {
-    std::size_t all = 0;
-    std::vector<std::string> files;
+    std::size_t All = 0;
+    std::vector<std::string> Files;
 };
 
 PatternMatches Matches(const std::string& pattern) {
     PatternMatches out;
     glob_t g{};
     if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
-        out.all = g.gl_pathc;
+        out.All = g.gl_pathc;
         for (std::size_t i = 0; i < g.gl_pathc; ++i) {
             if (IsNonEmptyFile(g.gl_pathv[i])) {
-                out.files.emplace_back(g.gl_pathv[i]);
+                out.Files.emplace_back(g.gl_pathv[i]);
             }
         }
     }
@@ -79,7 +62,7 @@ std::string WordCause(const std::string& word, const std::string& path) {
 
 // Adds the files the word names; the detail line when it names none.
 std::string ResolveWord(const std::string& word, std::vector<std::string>& files) {
-    const std::string path = Absolute(word);
+    const std::string path = AbsolutePath(word);
     const bool hasExtension = !PathExtension(word).empty();
     // A name that exists as written is a file, even when it holds "[" or "?".
     if (hasExtension && IsNonEmptyFile(path)) {
@@ -93,11 +76,11 @@ std::string ResolveWord(const std::string& word, std::vector<std::string>& files
         return PathDetailLine(QuotedPattern(word), NoExtensionCause());
     }
     const PatternMatches found = Matches(path);
-    files.insert(files.end(), found.files.begin(), found.files.end());
-    if (!found.files.empty()) {
+    files.insert(files.end(), found.Files.begin(), found.Files.end());
+    if (!found.Files.empty()) {
         return {};
     }
-    const char* cause = found.all == 0 ? "Pattern matches nothing" : "Pattern matches no photo";
+    const char* cause = found.All == 0 ? "Pattern matches nothing" : "Pattern matches no photo";
     return PathDetailLine(QuotedPattern(word), CatalogText("Msg", cause));
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/files.h"
+
 namespace tarvik {
 namespace {
 
@@ -31,9 +33,9 @@ constexpr std::string_view kNameChars =
 constexpr std::size_t kSlots = 8;
 enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
 struct Slot {
-    std::atomic<int> state{kFree};
-    int folderFd = -1;
-    std::array<char, NAME_MAX + 1> name{};
+    std::atomic<int> State{kFree};
+    int FolderFd = -1;
+    std::array<char, NAME_MAX + 1> Name{};
 };
 std::array<Slot, kSlots> g_slots;
 static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
@@ -41,7 +43,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler")
 int ReserveSlot() {
     for (std::size_t i = 0; i < kSlots; ++i) {
         int expected = kFree;
-        if (g_slots[i].state.compare_exchange_strong(expected, kFilling)) {
+        if (g_slots[i].State.compare_exchange_strong(expected, kFilling)) {
             return static_cast<int>(i);
         }
     }
@@ -53,15 +55,15 @@ void ArmSlot(int slot, int folderFd, const std::string& name) {
         return;
     }
     Slot& s = g_slots[static_cast<std::size_t>(slot)];
-    s.state.store(kFilling);
-    s.folderFd = folderFd;
-    std::memcpy(s.name.data(), name.c_str(), name.size() + 1);
-    s.state.store(kArmed);
+    s.State.store(kFilling);
+    s.FolderFd = folderFd;
+    std::memcpy(s.Name.data(), name.c_str(), name.size() + 1);
+    s.State.store(kArmed);
 }
 
 void ReleaseSlot(int slot) {
     if (slot >= 0) {
-        g_slots[static_cast<std::size_t>(slot)].state.store(kFree);
+        g_slots[static_cast<std::size_t>(slot)].State.store(kFree);
     }
 }
 
@@ -105,11 +107,6 @@ bool LinkDescriptor(int fd, int folderFd, const std::string& name) {
     return linkat(fd, "", folderFd, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-};
-
 FileId IdOf(int fd) {
     struct stat st {};
     return fstat(fd, &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
@@ -117,8 +114,8 @@ FileId IdOf(int fd) {
 
 bool NameHasId(int folderFd, const std::string& name, FileId id) {
     struct stat st {};
-    return fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == id.dev &&
-           st.st_ino == id.ino;
+    return fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           FileId{st.st_dev, st.st_ino} == id;
 }
 
 }  // namespace
@@ -268,8 +265,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
 void RemovePendingTempFiles() noexcept {
     for (Slot& s : g_slots) {
-        if (s.state.load() == kArmed) {
-            unlinkat(s.folderFd, s.name.data(), 0);
+        if (s.State.load() == kArmed) {
+            unlinkat(s.FolderFd, s.Name.data(), 0);
         }
     }
 }

@@ -1,11 +1,21 @@
 #include "core/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace tarvik {
+namespace {
+
+struct FreeText {
+    void operator()(char* text) const { std::free(text); }
+};
+
+}  // namespace
 
 bool IsNonEmptyFile(const std::string& path) {
     struct stat st {};
@@ -23,6 +33,21 @@ std::optional<FileId> FileIdOf(const std::string& path) {
         return std::nullopt;
     }
     return FileId{st.st_dev, st.st_ino};
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.starts_with('/')) {
+        return path;
+    }
+    const std::unique_ptr<char, FreeText> cwd(getcwd(nullptr, 0));
+    if (cwd == nullptr) {
+        return path;
+    }
+    std::string folder(cwd.get());
+    if (!folder.ends_with('/')) {
+        folder.push_back('/');
+    }
+    return folder + (path.starts_with("./") ? path.substr(2) : path);
 }
 
 std::string NormalPath(const std::string& path) {

@@ -23,6 +23,11 @@ struct FileId {
 };
 std::optional<FileId> FileIdOf(const std::string& path);
 
+// The path against the current folder, nothing resolved: an absolute path
+// as it is, a relative one after the current folder with one leading "./"
+// dropped. The path itself when the current folder cannot be read.
+std::string AbsolutePath(const std::string& path);
+
 // The path in one form for comparing: absolute against the current folder,
 // its folder with symbolic links and "." and ".." resolved as far as it
 // exists and lexically beyond, its own name as written (a link to a file

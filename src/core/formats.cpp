@@ -78,8 +78,8 @@ std::vector<InputFormatRow> MakeInputTable() {
         In("apm", "wmf", "Aldus Placeable Metafile"),
     };
     struct Raw {
-        std::string_view exts;
-        std::string_view description;
+        std::string_view Extensions;
+        std::string_view Description;
     };
     const Raw raws[] = {
         {"raw raw1 raw2", "Camera RAW Image"},
@@ -113,10 +113,10 @@ std::vector<InputFormatRow> MakeInputTable() {
         {"rwl", "Leica Camera RAW Image"},
     };
     for (const Raw& r : raws) {
-        std::string_view rest = r.exts;
+        std::string_view rest = r.Extensions;
         while (!rest.empty()) {
             const std::size_t blank = rest.find(' ');
-            t.push_back(In(rest.substr(0, blank), "raw", r.description));
+            t.push_back(In(rest.substr(0, blank), "raw", r.Description));
             rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
         }
     }

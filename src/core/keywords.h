@@ -1,8 +1,13 @@
-// The keyword tables between option words and setting numbers.
+// The keyword tables between option words and setting numbers, with the
+// entry each value has in the Preferences lists.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/setting_values.h"
 
 namespace tarvik {
 
@@ -29,8 +34,34 @@ enum KeywordTable : int {
     kKwPosition = 19,
     kKwSizeMode = 20,
     kKwFileTimestamp = 21,
-    kKeywordTableCount = 22,
+    kKwUpdateRange = 22,
+    kKwUiSize = 23,
+    kKwFolderHistory = 24,
+    kKeywordTableCount = 25,
 };
+
+// One value of a table: its option word ("" for a setting no option
+// reads), its stored code, the catalog key (group "Preferences") of its
+// list entry, and the formats whose list offers it, by key and separated
+// by spaces ("" for every list of the table).
+struct Keyword {
+    std::string_view Word;
+    int Value = 0;
+    std::string_view Label;
+    std::string_view Formats;
+
+    template <class E>
+    constexpr Keyword(std::string_view word, E named, std::string_view label,
+                      std::string_view formats = {})
+        : Word(word), Value(Code(named)), Label(label), Formats(formats) {}
+};
+
+// Every value of a table in its order; empty for a table that does not exist.
+std::span<const Keyword> KeywordEntries(int table);
+
+// The values the Preferences list of a setting offers, in table order: those
+// of every list and those that name the setting's format.
+std::vector<Keyword> ListedKeywords(int table, std::string_view format);
 
 // The number of the first keyword equal to the trimmed, upper-cased text;
 // 0 when none is. The printing-only tables (frame and watermark type)

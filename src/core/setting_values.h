@@ -66,6 +66,16 @@ enum class Position {
 };
 enum class SizeMode { Fixed = 0 };
 enum class FileTimestamp { Current = 0, Original = 1, Custom = 2 };
+enum class UpdateRange {
+    EveryDay = 0,
+    EveryWeek = 1,
+    EveryMonth = 2,
+    Every3Months = 3,
+    Every6Months = 4,
+    Never = 5,
+};
+enum class UiSize { Small = 0, Medium = 1, Large = 2 };
+enum class FolderHistory { CleanOnExit = 0, Keep = 1 };
 
 // The stored code of a named value.
 template <class E>

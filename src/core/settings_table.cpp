@@ -25,6 +25,7 @@ const SettingRow kRows[] = {
     {.group = "General", .key = "Language", .field = F(General.Language), .def = "en",
      .traits = kKeepBlanks},
     {.group = "General", .key = "Update Range", .field = F(General.UpdateRange), .def = "2",
+     .keywordTable = kKwUpdateRange,
      .range = {0, 5}},
     {.group = "General", .key = "Update Date", .field = F(General.UpdateDate), .def = kDefaultNow},
     {.group = "General", .key = "Save Window Position", .field = F(General.SaveWindowPosition),
@@ -46,6 +47,7 @@ const SettingRow kRows[] = {
     {.group = "Interface", .key = "UI Theme", .field = F(Interface.UiTheme), .def = "handdrawn",
      .traits = kKeepBlanks},
     {.group = "Interface", .key = "UI Size", .field = F(Interface.UiSize), .def = "2",
+     .keywordTable = kKwUiSize,
      .range = {0, 2}},
 
     // [Input]
@@ -381,7 +383,7 @@ const SettingRow kRows[] = {
      .def = kDefaultNow, .option = "--file-timestamp-custom", .reader = INT,
      .debug = "Custom Timestamp"},
     {.group = "Advanced", .key = "Out Folders History", .field = F(Advanced.OutFoldersHistory),
-     .def = "1"},
+     .def = "1", .keywordTable = kKwFolderHistory},
     {.group = "Advanced", .key = "Out Folders Number", .field = F(Advanced.OutFoldersNumber),
      .def = "5",
      .range = {1, 50}},
@@ -505,9 +507,9 @@ bool InRange(const SettingRow& row, const SettingsRecord& s) {
     const double value = FieldNumber(row.field, s);
     if (IsFloatField(row.field)) {
         const auto v = static_cast<float>(value);
-        return v >= static_cast<float>(row.range.low) && v <= static_cast<float>(row.range.high);
+        return v >= static_cast<float>(row.range.Low) && v <= static_cast<float>(row.range.High);
     }
-    return value >= row.range.low && value <= row.range.high;
+    return value >= row.range.Low && value <= row.range.High;
 }
 
 bool IsTextField(const FieldRef& field) {

@@ -48,10 +48,10 @@ inline constexpr std::string_view kDefaultFirstOutputFormat = "@output-format";
 // The values a setting may take where they are bounded: the checks of the
 // command line and the controls of the preferences read them from here.
 struct ValueRange {
-    double low = 0;
-    double high = 0;
+    double Low = 0;
+    double High = 0;
 
-    bool Bounded() const { return low < high; }
+    bool Bounded() const { return Low < High; }
 };
 
 struct SettingRow {
@@ -65,7 +65,7 @@ struct SettingRow {
     std::string_view format = {};  // per-format key: written only for a listed format
     std::string_view option = {};  // command-line option word, lower case
     Reader reader = Reader::None;
-    int keywordTable = -1;             // for Reader::Keyword and for printing
+    int keywordTable = -1;             // for Reader::Keyword, printing and the Preferences list
     int flagValue = 1;                 // the value a flag option stores
     std::string_view profileKey = {};  // profile key where it differs from the option
     FieldRef sideField = FlagRef{};    // switch set before the value is stored

@@ -20,8 +20,8 @@ locale_t CaseLocale() {
 }
 
 struct Decoded {
-    char32_t code = 0;
-    std::size_t length = 0;  // 0: not a valid sequence
+    char32_t Code = 0;
+    std::size_t Length = 0;  // 0: not a valid sequence
 };
 
 // One UTF-8 sequence at the start of text: no overlong forms, no
@@ -106,11 +106,11 @@ std::string Convert(std::string_view text, bool upper, bool titleCase) {
     bool first = true;
     for (std::size_t at = 0; at < text.size();) {
         const Decoded d = DecodeOne(text.substr(at));
-        if (d.length == 0) {
+        if (d.Length == 0) {
             out += text[at++];
         } else {
-            Encode(MapCase(d.code, titleCase ? first : upper), out);
-            at += d.length;
+            Encode(MapCase(d.Code, titleCase ? first : upper), out);
+            at += d.Length;
         }
         first = false;
     }

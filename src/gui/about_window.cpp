@@ -11,6 +11,7 @@
 #include "core/product.h"
 #include "gui/desktop_links.h"
 #include "gui/themes.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -25,8 +26,6 @@ constexpr int kTextMargin = 20;
 constexpr int kLabelGap = 8;
 constexpr int kRowHeight = 20;
 constexpr int kGap = 10;
-constexpr int kOkWidth = 80;
-constexpr int kOkHeight = 25;
 
 QString Text(std::string_view group, std::string_view key) {
     return QString::fromStdString(CatalogText(group, key));
@@ -66,7 +65,7 @@ AboutWindow::AboutWindow(QWidget* owner) : QDialog(owner) {
     banner->setFixedSize(kAboutWidth, kBannerHeight);
 
     okButton_ = new QPushButton(Text("Dialog", "OK"), this);
-    okButton_->setFixedSize(kOkWidth, kOkHeight);
+    okButton_->setFixedSize(kDialogButtonSize);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 

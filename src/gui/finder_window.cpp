@@ -11,6 +11,7 @@
 #include "gui/desktop_links.h"
 #include "gui/message_boxes.h"
 #include "gui/mnemonics.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -21,9 +22,6 @@ constexpr int kFinderHeight = 60;
 constexpr int kFromLabelWidth = 40;
 constexpr int kToLabelWidth = 30;
 constexpr int kFieldWidth = 80;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 25;
-constexpr int kMargin = 10;
 constexpr int kFieldGap = 20;
 
 QString Text(std::string_view key) {
@@ -71,12 +69,12 @@ FinderWindow::FinderWindow(QWidget* owner) : QDialog(owner) {
     toBox_ = new QLineEdit(this);
     toBox_->setFixedWidth(kFieldWidth);
     searchButton_ = new QPushButton(Text("Search"), this);
-    searchButton_->setFixedSize(kButtonWidth, kButtonHeight);
+    searchButton_->setFixedSize(kDialogButtonSize);
     searchButton_->setDefault(true);
     connect(searchButton_, &QPushButton::clicked, this, &FinderWindow::Search);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(kMargin, 0, kMargin, 0);
+    row->setContentsMargins(kWindowMargin, 0, kWindowMargin, 0);
     row->setSpacing(0);
     MnemonicSet letters;
     auto* fromLabel = new QLabel(letters.Mark(Text("From")), this);

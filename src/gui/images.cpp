@@ -1,6 +1,7 @@
 #include "gui/images.h"
 
 #include "gui/themes.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -23,8 +24,9 @@ QIcon MenuIcon(std::string_view name) {
 QIcon CommandIcon(std::string_view name) {
     QIcon icon = MenuIcon(name);
     const QPixmap toolbar = Slot(ToolbarIcons, name);
-    // At 16 pixels the menu picture already serves the toolbar.
-    if (!toolbar.isNull() && (icon.isNull() || toolbar.size() != QSize(16, 16))) {
+    // At the menu icon's size the menu picture already serves the toolbar.
+    if (!toolbar.isNull() &&
+        (icon.isNull() || toolbar.size() != QSize(kMenuIconSide, kMenuIconSide))) {
         icon.addPixmap(toolbar);
     }
     return icon;

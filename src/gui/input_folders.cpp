@@ -1,7 +1,5 @@
 #include "gui/input_folders.h"
 
-#include <sys/stat.h>
-
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -9,6 +7,7 @@
 #include <QLineEdit>
 
 #include "core/catalog.h"
+#include "core/files.h"
 #include "core/job.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -20,11 +19,6 @@ namespace {
 
 // Pending events get this long after each added file.
 constexpr int kSettleMilliseconds = 2;
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string BoxText(const QComboBox* box) {
     return box->currentText().toStdString();

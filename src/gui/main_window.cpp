@@ -41,18 +41,17 @@
 #include "gui/themes.h"
 #include "gui/update_prompts.h"
 #include "gui/window_geometry.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
 
 // Panel geometry in pixels: margins, the gaps beside the small buttons,
 // the small buttons and the Convert button.
-constexpr int kPanelMargin = 10;
 constexpr int kPanelTop = 5;
 constexpr int kBoxButtonGap = 4;
 constexpr int kButtonConvertGap = 12;
 constexpr int kFieldButtonSize = 24;
-constexpr int kFieldIconSize = 16;
 constexpr int kConvertButtonSize = 100;
 constexpr int kConvertPictureSize = 64;
 constexpr int kNoticeBottom = 8;
@@ -97,7 +96,7 @@ MainWindow::MainWindow() {
     column->addStretch(1);
     auto* notice = new QLabel(Text("General", "Notice"), central);
     notice->setObjectName(QStringLiteral("NoticeLabel"));
-    notice->setContentsMargins(kPanelMargin, 0, kPanelMargin, 0);
+    notice->setContentsMargins(kWindowMargin, 0, kWindowMargin, 0);
     column->addWidget(notice);
     setCentralWidget(central);
     FitHeight();
@@ -175,7 +174,7 @@ QToolButton* MainWindow::BuildFieldButton(int command) {
     auto* button = new QToolButton();
     button->setDefaultAction(CommandAction(command));
     button->setAutoRaise(true);
-    button->setIconSize(QSize(kFieldIconSize, kFieldIconSize));
+    button->setIconSize(QSize(kMenuIconSide, kMenuIconSide));
     button->setFixedSize(kFieldButtonSize, kFieldButtonSize);
     return button;
 }
@@ -184,7 +183,7 @@ QWidget* MainWindow::BuildPanel() {
     auto* panel = new QWidget();
     panel->setObjectName(QStringLiteral("MainPanel"));
     auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(kPanelMargin, kPanelTop, kPanelMargin, 0);
+    grid->setContentsMargins(kWindowMargin, kPanelTop, kWindowMargin, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
     grid->setColumnStretch(kBoxColumn, 1);
@@ -236,7 +235,7 @@ QWidget* MainWindow::BuildPanel() {
     return panel;
 }
 
-// The height is fixed at 260 unless large toolbar icons need more.
+// The height is fixed unless large toolbar icons need more.
 void MainWindow::FitHeight() {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -249,7 +248,8 @@ void MainWindow::FitHeight() {
 }
 
 // The width that shows every toolbar button: large icons need more than
-// 510 pixels, and a narrower window would hide some in an overflow menu.
+// the smallest width, and a narrower window would hide some in an overflow
+// menu.
 int MainWindow::ToolbarWidth() const {
     if (toolbar_ == nullptr) {
         return 0;

@@ -18,9 +18,6 @@ class QToolButton;
 
 namespace tarvik {
 
-inline constexpr int kMainWindowMinWidth = 510;
-inline constexpr int kMainWindowHeight = 260;
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 

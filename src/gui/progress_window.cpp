@@ -14,6 +14,7 @@
 #include "core/catalog.h"
 #include "engine/conversion.h"
 #include "gui/message_boxes.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -24,8 +25,7 @@ constexpr int kFallbackCharWidth = 7;
 constexpr std::string_view kMeasureText = "abc123:\\-";
 constexpr int kWindowWidth = 300;
 constexpr int kWindowHeight = 110;
-constexpr int kOkWidth = 80;
-constexpr int kOkHeight = 25;
+constexpr int kVerticalMargin = 8;  // above the text and below the button
 // "..." and a character on each side.
 constexpr int kShortestShortened = 5;
 
@@ -88,12 +88,12 @@ ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount)
     bar_->setTextVisible(false);
     bar_->setFixedWidth(kTextWidth);
     ok_ = new QPushButton(Q(CatalogText("Dialog", "OK")), this);
-    ok_->setFixedSize(kOkWidth, kOkHeight);
+    ok_->setFixedSize(kDialogButtonSize);
     ok_->setEnabled(false);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setContentsMargins(kWindowMargin, kVerticalMargin, kWindowMargin, kVerticalMargin);
     layout->addWidget(text_);
     layout->addWidget(bar_);
     layout->addWidget(ok_, 0, Qt::AlignHCenter);

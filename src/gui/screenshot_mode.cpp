@@ -1,7 +1,5 @@
 #include "gui/screenshot_mode.h"
 
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QComboBox>
 #include <QEvent>
@@ -18,12 +16,14 @@
 #include <span>
 
 #include "core/atomic_file.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "core/job.h"
 #include "core/product.h"
 #include "core/settings.h"
 #include "gui/images.h"
 #include "gui/main_window.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -42,11 +42,6 @@ constexpr std::string_view kAddressFont = "Tahoma";
 constexpr int kAddressPixelSize = 11;
 constexpr int kAddressRightGap = 35;
 constexpr int kAddressBottomGap = 26;
-
-bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 bool SaveJpeg(const QImage& picture, const std::string& path) {
     QByteArray bytes;

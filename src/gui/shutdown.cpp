@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/config_file.h"
+#include "core/setting_values.h"
 #include "core/settings.h"
 
 namespace tarvik {
@@ -23,7 +24,7 @@ void StoreWindowGeometry(const QWidget& window) {
 }
 
 void ApplyHistoryRule() {
-    if (Settings.Advanced.OutFoldersHistory == 0) {
+    if (ValueOf<FolderHistory>(Settings.Advanced.OutFoldersHistory) == FolderHistory::CleanOnExit) {
         Settings.File.RecentOutFolders.clear();
     }
 }

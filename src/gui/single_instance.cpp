@@ -147,13 +147,13 @@ LockState InstanceLock::Acquire(const std::string& path) {
         // Close-on-exec: programs the window opens must not inherit the lock.
         fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd_ < 0) {
-            return LockState::kFailed;
+            return LockState::Failed;
         }
     }
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        return errno == EWOULDBLOCK ? LockState::kHeldElsewhere : LockState::kFailed;
+        return errno == EWOULDBLOCK ? LockState::HeldElsewhere : LockState::Failed;
     }
-    return LockState::kTaken;
+    return LockState::Taken;
 }
 
 InstanceLock::~InstanceLock() {
@@ -196,24 +196,24 @@ HandOver HandOverToWindow(const std::string& socketPath, const std::string& file
     Socket connection = LocalSocket();
     if (!connection.Ok() || !SocketAddress(socketPath, address, folder) ||
         connect(connection.Descriptor(), AsGeneric(address), sizeof(address)) != 0) {
-        return HandOver::kNoListener;
+        return HandOver::NoListener;
     }
     std::string message = file;
     message.push_back(kHandOverEnd);
     if (!SendAll(connection.Descriptor(), message, deadline)) {
-        return HandOver::kNoAnswer;
+        return HandOver::NoAnswer;
     }
     while ((WaitForSocket(connection.Descriptor(), POLLIN, deadline) & (POLLIN | POLLHUP)) != 0) {
         char answer = 0;
         const ssize_t got = recv(connection.Descriptor(), &answer, 1, 0);
         if (got == 1) {
-            return answer == kHandOverAnswer ? HandOver::kDelivered : HandOver::kNoAnswer;
+            return answer == kHandOverAnswer ? HandOver::Delivered : HandOver::NoAnswer;
         }
         if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
             break;
         }
     }
-    return HandOver::kNoAnswer;
+    return HandOver::NoAnswer;
 }
 
 }  // namespace tarvik

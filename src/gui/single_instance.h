@@ -30,9 +30,9 @@ std::string InstanceLockPath(const std::string& folder);
 std::string InstanceSocketPath(const std::string& folder);
 
 enum class LockState {
-    kTaken,          // this process is the window
-    kHeldElsewhere,  // a window is open
-    kFailed,         // the lock file cannot be made
+    Taken,          // this process is the window
+    HeldElsewhere,  // a window is open
+    Failed,         // the lock file cannot be made
 };
 
 class InstanceLock {
@@ -67,9 +67,9 @@ class HandOverListener {
 };
 
 enum class HandOver {
-    kDelivered,   // the window took the message
-    kNoListener,  // nothing listens (yet)
-    kNoAnswer,    // connected, but the window did not answer in time
+    Delivered,   // the window took the message
+    NoListener,  // nothing listens (yet)
+    NoAnswer,    // connected, but the window did not answer in time
 };
 
 // A second start: sends file ("" only raises the window) and waits for the

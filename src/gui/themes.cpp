@@ -22,6 +22,7 @@
 #include "core/job.h"
 #include "core/program_files.h"
 #include "core/settings.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 
@@ -35,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<int, 5> kIconPixelSizes = {16, 24, 32, 48, 64};
+constexpr std::array<int, 5> kIconPixelSizes = {kMenuIconSide, 24, 32, 48, 64};
 constexpr std::string_view kThemeCfgMember = "theme.cfg";
 constexpr char kThemesFolderVariable[] = "TARVIK_THEMES_DIR";
 constexpr std::size_t kArchiveBlockBytes = 16384;
@@ -160,8 +161,8 @@ std::string ReadMemberStart(archive* handle, std::size_t limit) {
 }
 
 struct ThemeIndex {
-    std::set<std::string, std::less<>> members;  // members whose size is above 0
-    std::string cfg;
+    std::set<std::string, std::less<>> Members;  // members whose size is above 0
+    std::string Cfg;
 };
 
 std::optional<ThemeIndex> ReadThemeIndex(const std::string& path, std::uint64_t& budget) {
@@ -183,9 +184,9 @@ std::optional<ThemeIndex> ReadThemeIndex(const std::string& path, std::uint64_t&
         std::string name = MemberName(entry);
         if (name == kThemeCfgMember && !cfgSeen) {
             cfgSeen = true;
-            index.cfg = ReadMember(handle.get(), entry, kMaxThemeCfgBytes, budget).value_or("");
+            index.Cfg = ReadMember(handle.get(), entry, kMaxThemeCfgBytes, budget).value_or("");
         }
-        index.members.insert(std::move(name));
+        index.Members.insert(std::move(name));
     }
     return index;
 }
@@ -242,9 +243,9 @@ std::string PictureMember(std::string_view cfg, std::string_view group, std::str
 }
 
 struct PictureRequest {
-    ImageSet* set;
-    std::string name;
-    std::string member;
+    ImageSet* Set;
+    std::string Name;
+    std::string Member;
 };
 
 template <std::size_t N>
@@ -372,24 +373,24 @@ void LoadThemeImages(bool buttons, bool menuIcons, bool toolbarIcons) {
     }
     std::uint64_t budget = kMaxThemeLoadBytes;
     const std::optional<ThemeIndex> index = ReadThemeIndex(path, budget);
-    if (!index || index->cfg.empty()) {
+    if (!index || index->Cfg.empty()) {
         return;
     }
     std::vector<PictureRequest> requests;
     const std::string toolbarSize = std::to_string(IconPixelSize(Settings.Interface.UiSize));
     if (buttons) {
-        AddRequests(requests, ButtonImages, kButtonNames, index->cfg, "Buttons", "16");
+        AddRequests(requests, ButtonImages, kButtonNames, index->Cfg, "Buttons", "16");
     }
     if (menuIcons) {
-        AddRequests(requests, MenuIcons, kIconNames, index->cfg, "Icons", "16");
+        AddRequests(requests, MenuIcons, kIconNames, index->Cfg, "Icons", "16");
     }
     if (toolbarIcons) {
-        AddRequests(requests, ToolbarIcons, kIconNames, index->cfg, "Icons", toolbarSize);
+        AddRequests(requests, ToolbarIcons, kIconNames, index->Cfg, "Icons", toolbarSize);
     }
     std::set<std::string, std::less<>> wanted;
     for (const PictureRequest& request : requests) {
-        if (index->members.contains(request.member)) {
-            wanted.insert(request.member);
+        if (index->Members.contains(request.Member)) {
+            wanted.insert(request.Member);
         }
     }
     if (wanted.empty()) {
@@ -401,9 +402,9 @@ void LoadThemeImages(bool buttons, bool menuIcons, bool toolbarIcons) {
         decoded.emplace(member, DecodePng(bytes));
     }
     for (const PictureRequest& request : requests) {
-        const auto found = decoded.find(request.member);
+        const auto found = decoded.find(request.Member);
         if (found != decoded.end() && !found->second.isNull()) {
-            (*request.set)[request.name] = found->second;
+            (*request.Set)[request.Name] = found->second;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "core/catalog.h"
 #include "core/product.h"
 #include "gui/desktop_links.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -19,8 +20,6 @@ constexpr int kMarginX = 30;
 constexpr int kMarginTop = 20;
 constexpr int kMarginRight = 20;
 constexpr int kMarginBottom = 15;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 25;
 
 QString Text(std::string_view key) {
     return QString::fromStdString(CatalogText("Uninstall", key));
@@ -40,7 +39,7 @@ UninstallWindow::UninstallWindow() {
     visitCheck_ = new QCheckBox(Text("Uninstall Text"), this);
     visitCheck_->setChecked(true);
     nextButton_ = new QPushButton(Text("Next"), this);
-    nextButton_->setFixedSize(kButtonWidth, kButtonHeight);
+    nextButton_->setFixedSize(kDialogButtonSize);
     nextButton_->setDefault(true);
     connect(nextButton_, &QPushButton::clicked, this, &UninstallWindow::Next);
 

@@ -23,11 +23,11 @@ QString BoxText(std::string_view group, std::string_view key) {
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::kQuestion:
+        case MessageIcon::Question:
             return QMessageBox::Question;
-        case MessageIcon::kError:
+        case MessageIcon::Error:
             return QMessageBox::Critical;
-        case MessageIcon::kInformation:
+        case MessageIcon::Information:
             break;
     }
     return QMessageBox::Information;
@@ -46,17 +46,17 @@ class BusyCursor {
 
 bool ShowMessageBox(QWidget* parent, const MessageBoxTexts& texts) {
     const QMessageBox::StandardButtons buttons =
-        texts.yesNo ? QMessageBox::Yes | QMessageBox::No
+        texts.YesNo ? QMessageBox::Yes | QMessageBox::No
                     : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(BoxIcon(texts.icon), BoxText(texts.group, texts.titleKey),
-                    BoxText(texts.group, texts.textKey), buttons, parent);
+    QMessageBox box(BoxIcon(texts.Icon), BoxText(texts.Group, texts.TitleKey),
+                    BoxText(texts.Group, texts.TextKey), buttons, parent);
     return box.exec() == QMessageBox::Yes;
 }
 
 UpdateOutcome FetchUpdateOutcomeAside(const HttpTimeouts& timeouts) {
     const BusyCursor busy;
     QEventLoop loop;
-    UpdateOutcome outcome = UpdateOutcome::kCheckFailed;
+    UpdateOutcome outcome = UpdateOutcome::CheckFailed;
     // The quit is queued to the loop, so it takes effect even when the
     // request ends before the loop has started.
     std::thread request([&outcome, &loop, timeouts] {
@@ -71,7 +71,7 @@ UpdateOutcome FetchUpdateOutcomeAside(const HttpTimeouts& timeouts) {
 void CheckForUpdates(QWidget* parent, const HttpTimeouts& timeouts) {
     const UpdateOutcome outcome = FetchUpdateOutcomeAside(timeouts);
     if (ShowMessageBox(parent, UpdateOutcomeBox(outcome)) &&
-        outcome == UpdateOutcome::kNewerVersion) {
+        outcome == UpdateOutcome::NewerVersion) {
         OpenWithShell(parent, std::string(HomePageUrl));
     }
 }

@@ -1,7 +1,6 @@
 #include "gui/window_start.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -18,6 +17,7 @@
 #include "core/config_file.h"
 #include "core/console.h"
 #include "core/display.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "core/job.h"
 #include "core/product.h"
@@ -51,19 +51,6 @@ constexpr std::chrono::milliseconds kHandOverRetry{50};
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string Absolute(const std::string& path) {
-    if (path.starts_with('/')) {
-        return path;
-    }
-    char* cwd = getcwd(nullptr, 0);
-    if (cwd == nullptr) {
-        return path;
-    }
-    std::string folder(cwd);
-    free(cwd);
-    return folder + (folder.ends_with('/') ? "" : "/") + path;
 }
 
 // The menu bar stays in the window, as the window's layout has it: looking
@@ -142,7 +129,7 @@ std::optional<int> BecomeTheWindow(const std::string& folder, const std::string&
     const auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
     while (true) {
         const LockState state = lock.Acquire(lockPath);
-        if (state == LockState::kTaken) {
+        if (state == LockState::Taken) {
             if (!listener.Listen(socketPath)) {
                 ConsoleErrorLine(
                     ConsoleErrorText("Instance folder failed", socketPath, std::strerror(errno)));
@@ -150,17 +137,17 @@ std::optional<int> BecomeTheWindow(const std::string& folder, const std::string&
             }
             return std::nullopt;
         }
-        if (state == LockState::kFailed) {
+        if (state == LockState::Failed) {
             ConsoleErrorLine(
                 ConsoleErrorText("Instance folder failed", lockPath, std::strerror(errno)));
             return 1;
         }
         // A window holds the lock; a window just starting may not listen yet.
         const HandOver result = HandOverToWindow(socketPath, file, deadline);
-        if (result == HandOver::kDelivered) {
+        if (result == HandOver::Delivered) {
             return 0;
         }
-        if (result == HandOver::kNoAnswer || std::chrono::steady_clock::now() >= deadline) {
+        if (result == HandOver::NoAnswer || std::chrono::steady_clock::now() >= deadline) {
             ConsoleErrorLine(ConsoleErrorText("Window did not answer"));
             return 1;
         }
@@ -192,7 +179,7 @@ std::string OpenWithFile(const std::vector<std::string>& parameters) {
         !IsAcceptedInputFile(path)) {
         return {};
     }
-    return Absolute(path);
+    return AbsolutePath(path);
 }
 
 std::unique_ptr<MainWindow> OpenMainWindow(const std::vector<std::string>& parameters) {
@@ -206,7 +193,7 @@ std::unique_ptr<MainWindow> OpenMainWindow(const std::vector<std::string>& param
     // Asked once the event loop runs, so the window is painted behind the box.
     QTimer::singleShot(0, window.get(), [owner = window.get()] {
         ScheduledUpdateCheck(
-            owner, Job.RunMode == "T" ? WindowStart::kScreenshot : WindowStart::kNormal, LocalNow);
+            owner, Job.RunMode == "T" ? WindowStart::Screenshot : WindowStart::Normal, LocalNow);
     });
     return window;
 }

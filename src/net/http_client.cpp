@@ -37,10 +37,10 @@ using AddrInfoList = std::unique_ptr<addrinfo, AddrInfoFree>;
 // caller may give up at its deadline while the thread is still inside the
 // resolver, and whichever side finishes last frees the result.
 struct Lookup {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    AddrInfoList addresses;
+    std::mutex Mutex;
+    std::condition_variable Finished;
+    bool Done = false;
+    AddrInfoList Addresses;
 };
 
 void RunLookup(const std::shared_ptr<Lookup>& lookup, const std::string& host,
@@ -51,10 +51,10 @@ void RunLookup(const std::shared_ptr<Lookup>& lookup, const std::string& host,
     addrinfo* list = nullptr;
     const int failed = getaddrinfo(host.c_str(), port.c_str(), &hints, &list);
     AddrInfoList addresses(failed == 0 ? list : nullptr);
-    const std::lock_guard lock(lookup->mutex);
-    lookup->addresses = std::move(addresses);
-    lookup->done = true;
-    lookup->finished.notify_all();
+    const std::lock_guard lock(lookup->Mutex);
+    lookup->Addresses = std::move(addresses);
+    lookup->Done = true;
+    lookup->Finished.notify_all();
 }
 
 // The resolver has time-outs of its own, but they are not ours to choose:
@@ -63,15 +63,15 @@ void RunLookup(const std::shared_ptr<Lookup>& lookup, const std::string& host,
 AddrInfoList Resolve(const HttpTarget& target, SteadyTime deadline) {
     auto lookup = std::make_shared<Lookup>();
     try {
-        std::thread(RunLookup, lookup, target.host, std::to_string(target.port)).detach();
+        std::thread(RunLookup, lookup, target.Host, std::to_string(target.Port)).detach();
     } catch (const std::system_error&) {
         return {};
     }
-    std::unique_lock lock(lookup->mutex);
-    if (!lookup->finished.wait_until(lock, deadline, [&] { return lookup->done; })) {
+    std::unique_lock lock(lookup->Mutex);
+    if (!lookup->Finished.wait_until(lock, deadline, [&] { return lookup->Done; })) {
         return {};
     }
-    return std::move(lookup->addresses);
+    return std::move(lookup->Addresses);
 }
 
 bool ConnectTo(const Socket& socket, const addrinfo& address, SteadyTime deadline) {
@@ -108,8 +108,8 @@ Socket Connect(const HttpTarget& target, SteadyTime deadline) {
 
 std::string BuildRequest(const HttpTarget& target, std::string_view userAgent) {
     std::string request;
-    request.append("GET ").append(target.path).append(" HTTP/1.0\r\n");
-    request.append("Host: ").append(target.host).append("\r\n");
+    request.append("GET ").append(target.Path).append(" HTTP/1.0\r\n");
+    request.append("Host: ").append(target.Host).append("\r\n");
     request.append("Accept: */*\r\n");
     request.append("User-Agent: ").append(userAgent).append("\r\n");
     request.append("Connection: close\r\n\r\n");
@@ -195,17 +195,17 @@ std::optional<HttpTarget> SplitHttpUrl(std::string_view url) {
     const std::size_t hostEnd = std::min(url.find_first_of(":/", hostStart), url.size());
 
     HttpTarget target;
-    target.host = std::string(url.substr(hostStart, hostEnd - hostStart));
+    target.Host = std::string(url.substr(hostStart, hostEnd - hostStart));
     if (hostEnd < url.size() && url[hostEnd] == ':') {
         const std::string_view portText = url.substr(hostEnd + 1, slash - (hostEnd + 1));
         if (!portText.empty()) {
-            target.port = ReadDecimal(portText);
+            target.Port = ReadDecimal(portText);
         }
     }
     std::string_view path = slash == std::string_view::npos ? "" : url.substr(slash + 1);
-    target.path = "/" + std::string(path.substr(0, path.find('?')));
+    target.Path = "/" + std::string(path.substr(0, path.find('?')));
 
-    if (target.host.empty() || target.port < 1 || target.port > kHighestPort) {
+    if (target.Host.empty() || target.Port < 1 || target.Port > kHighestPort) {
         return std::nullopt;
     }
     return target;
@@ -213,7 +213,7 @@ std::optional<HttpTarget> SplitHttpUrl(std::string_view url) {
 
 std::string HttpGetText(std::string_view url, std::string_view userAgent,
                         const HttpTimeouts& timeouts) {
-    const SteadyTime whole = SteadyClock::now() + timeouts.whole;
+    const SteadyTime whole = SteadyClock::now() + timeouts.Whole;
     const std::optional<HttpTarget> target = SplitHttpUrl(url);
     if (!target) {
         return {};
@@ -227,7 +227,7 @@ std::string HttpGetText(std::string_view url, std::string_view userAgent,
     if (!SendAll(socket, request, whole)) {
         return {};
     }
-    const SteadyTime firstReply = std::min(whole, SteadyClock::now() + timeouts.firstReply);
+    const SteadyTime firstReply = std::min(whole, SteadyClock::now() + timeouts.FirstReply);
     std::array<char, kReplyBufferSize> buffer{};
     const std::size_t received = ReceiveReply(socket, buffer, firstReply, whole);
     return ReplyText(std::string_view(buffer.data(), received));

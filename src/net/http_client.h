@@ -23,16 +23,16 @@ inline constexpr std::size_t kReplyTextLength = 3;
 
 struct HttpTimeouts {
     // Longest wait for the first reply byte once the request is sent.
-    std::chrono::milliseconds firstReply{10000};
+    std::chrono::milliseconds FirstReply{10000};
     // Bound on the whole call: host look-up, connect, request and reading.
     // A server that trickles its reply or never closes is cut off here.
-    std::chrono::milliseconds whole{12000};
+    std::chrono::milliseconds Whole{12000};
 };
 
 struct HttpTarget {
-    std::string host;
-    int port = kDefaultHttpPort;
-    std::string path;  // begins with "/"; the query is not part of it
+    std::string Host;
+    int Port = kDefaultHttpPort;
+    std::string Path;  // begins with "/"; the query is not part of it
 };
 
 // Splits scheme "://" [user "@"] host [":" port] ["/" path] ["?" query].
@@ -51,7 +51,7 @@ std::int32_t ReadDecimal(std::string_view text);
 // Returns the body (between the first and the second blank line), cut at a
 // zero byte, stripped of spaces at both ends, and shortened to
 // kReplyTextLength characters. Blocks the calling thread for at most
-// timeouts.whole.
+// timeouts.Whole.
 std::string HttpGetText(std::string_view url, std::string_view userAgent = {},
                         const HttpTimeouts& timeouts = {});
 

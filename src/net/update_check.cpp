@@ -46,9 +46,9 @@ std::string UpdateUserAgent() {
 UpdateOutcome ClassifyUpdateReply(std::string_view reply) {
     const std::int32_t latest = ReadDecimal(reply);
     if (latest == 0) {
-        return UpdateOutcome::kCheckFailed;
+        return UpdateOutcome::CheckFailed;
     }
-    return latest > VersionNumber ? UpdateOutcome::kNewerVersion : UpdateOutcome::kUpToDate;
+    return latest > VersionNumber ? UpdateOutcome::NewerVersion : UpdateOutcome::UpToDate;
 }
 
 UpdateOutcome FetchUpdateOutcome(const HttpTimeouts& timeouts) {
@@ -57,24 +57,24 @@ UpdateOutcome FetchUpdateOutcome(const HttpTimeouts& timeouts) {
 
 MessageBoxTexts UpdateOutcomeBox(UpdateOutcome outcome) {
     switch (outcome) {
-        case UpdateOutcome::kNewerVersion:
-            return {MessageIcon::kQuestion, true, kMessageGroup, "New Update", "New Update Text"};
-        case UpdateOutcome::kUpToDate:
-            return {MessageIcon::kInformation, false, kMessageGroup, "No Update", "No Update Text"};
-        case UpdateOutcome::kCheckFailed:
+        case UpdateOutcome::NewerVersion:
+            return {MessageIcon::Question, true, kMessageGroup, "New Update", "New Update Text"};
+        case UpdateOutcome::UpToDate:
+            return {MessageIcon::Information, false, kMessageGroup, "No Update", "No Update Text"};
+        case UpdateOutcome::CheckFailed:
             break;
     }
-    return {MessageIcon::kError, false, kMessageGroup, "Error", "Internet connection problems"};
+    return {MessageIcon::Error, false, kMessageGroup, "Error", "Internet connection problems"};
 }
 
 MessageBoxTexts ScheduledQuestionBox() {
-    return {MessageIcon::kQuestion, true, kMessageGroup, "Check for Updates",
+    return {MessageIcon::Question, true, kMessageGroup, "Check for Updates",
             "Ask check for updates"};
 }
 
 bool ScheduledQuestionDue(std::int32_t range, std::int64_t lastDate, std::int64_t now,
                           WindowStart start) {
-    if (start == WindowStart::kScreenshot || range == kUpdateRangeNever) {
+    if (start == WindowStart::Screenshot || range == kUpdateRangeNever) {
         return false;
     }
     return now > lastDate + IntervalDays(range) * kSecondsPerDay;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/setting_values.h"
 #include "net/http_client.h"
 
 namespace tarvik {
@@ -24,7 +25,7 @@ std::string UpdateUrl();
 // The user agent of the check: the full title, "Quorvane JPG to BMP 2.8".
 std::string UpdateUserAgent();
 
-enum class UpdateOutcome { kNewerVersion, kUpToDate, kCheckFailed };
+enum class UpdateOutcome { NewerVersion, UpToDate, CheckFailed };
 
 // The reply read as a version number in the numbering of VersionNumber:
 // above it is newer, 0 (no digits, an empty reply, "000") is a failed check,
@@ -32,18 +33,18 @@ enum class UpdateOutcome { kNewerVersion, kUpToDate, kCheckFailed };
 UpdateOutcome ClassifyUpdateReply(std::string_view reply);
 
 // Fetches the update file and classifies the reply. Blocks the calling
-// thread for at most timeouts.whole.
+// thread for at most timeouts.Whole.
 UpdateOutcome FetchUpdateOutcome(const HttpTimeouts& timeouts = {});
 
-enum class MessageIcon { kQuestion, kInformation, kError };
+enum class MessageIcon { Question, Information, Error };
 
 // A message box described by its catalog entries.
 struct MessageBoxTexts {
-    MessageIcon icon = MessageIcon::kInformation;
-    bool yesNo = false;  // Yes and No buttons; otherwise OK alone
-    std::string_view group;
-    std::string_view titleKey;
-    std::string_view textKey;
+    MessageIcon Icon = MessageIcon::Information;
+    bool YesNo = false;  // Yes and No buttons; otherwise OK alone
+    std::string_view Group;
+    std::string_view TitleKey;
+    std::string_view TextKey;
 };
 
 // The box that reports an outcome. The newer-version box asks Yes or No;
@@ -54,11 +55,11 @@ MessageBoxTexts UpdateOutcomeBox(UpdateOutcome outcome);
 MessageBoxTexts ScheduledQuestionBox();
 
 // How the window mode was started: screenshot mode ("-T") never asks.
-enum class WindowStart { kNormal, kScreenshot };
+enum class WindowStart { Normal, Screenshot };
 
-// [General] Update Range codes: 0 every day, 1 every week, 2 every month,
-// 3 every 3 months, 4 every 6 months, 5 never; other codes count as a month.
-inline constexpr std::int32_t kUpdateRangeNever = 5;
+// [General] Update Range codes are those of UpdateRange
+// (core/setting_values.h); other codes count as a month.
+inline constexpr std::int32_t kUpdateRangeNever = Code(UpdateRange::Never);
 
 // Whether the start-up asks the scheduled question: not in screenshot mode,
 // not with range "Never", otherwise when now is strictly later than

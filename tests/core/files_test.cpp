@@ -35,6 +35,37 @@ TEST(NormalPaths, OneFormForEverySpellingOfAFolder) {
     ASSERT_EQ(chdir(cwd), 0);
 }
 
+// Against the current folder, as written: only one leading "./" goes.
+TEST(AbsolutePaths, TheCurrentFolderJoinedWithTheRelativePath) {
+    const std::string dir = test::MakeTempFolder("absolute-paths");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    const std::string folder = std::string(here) + "/";
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string absolute;
+    };
+    const Case cases[] = {
+        {"relative", "a.jpg", folder + "a.jpg"},
+        {"relative in a folder", "sub/a.jpg", folder + "sub/a.jpg"},
+        {"dot slash", "./a.jpg", folder + "a.jpg"},
+        {"dot slash inside kept", "sub/./a.jpg", folder + "sub/./a.jpg"},
+        {"hidden name", ".a.jpg", folder + ".a.jpg"},
+        {"parent", "../a.jpg", folder + "../a.jpg"},
+        {"absolute", "/srv/photos/a.jpg", "/srv/photos/a.jpg"},
+        {"absolute with dot slash", "/./a.jpg", "/./a.jpg"},
+        {"empty", "", folder},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AbsolutePath(c.path), c.absolute) << c.name;
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
 TEST(FileIds, TwoNamesOfOneFileAreOneFile) {
     const std::string dir = test::MakeTempFolder("file-ids");
     ASSERT_TRUE(test::WriteFile(dir + "a", "a"));

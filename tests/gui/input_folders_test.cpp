@@ -220,6 +220,7 @@ class InputFoldersTest : public QObject {
         QTest::addColumn<QStringList>("parameters");
         QTest::addColumn<bool>("taken");
         QTest::newRow("one photo") << QStringList{"open.jpg"} << true;
+        QTest::newRow("dot slash") << QStringList{"./open.jpg"} << true;
         QTest::newRow("two words") << QStringList{"open.jpg", "open.jpg"} << false;
         QTest::newRow("an option") << QStringList{"-o"} << false;
         QTest::newRow("a png") << QStringList{"open.png"} << false;

@@ -34,6 +34,7 @@
 #include "gui/progress_window.h"
 #include "gui/themes.h"
 #include "gui/window_geometry.h"
+#include "gui/window_sizes.h"
 #include "gui_test_support.h"
 
 namespace tarvik {

@@ -18,8 +18,10 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "core/catalog.h"
 #include "core/config_file.h"
 #include "core/formats.h"
+#include "core/keywords.h"
 #include "core/settings.h"
 #include "core/settings_table.h"
 #include "gui/commands.h"
@@ -897,6 +899,72 @@ class PreferencesTest : public QObject {
         QCOMPARE(Entries(f.Row(kOutput, "DDS BPP").Combo), (QStringList{"Auto", ""}));
         f.dialog->OkButton()->click();
         QCOMPARE(Settings.General.Language, std::string("en"));
+    }
+
+    // Every list of every page, and every unit list a setting holds, offers
+    // the values of its keyword table in the table's order under their
+    // catalog texts: a stored value selects its entry, and OK stores the
+    // value of the entry selected. A value the list does not offer is kept.
+    void listEntries_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("key");
+        FreshSettings();
+        Fixture f;
+        for (int page = 0; page < kPreferencesPageCount; ++page) {
+            for (RowPanel* panel : f.dialog->Page(page)->Panels()) {
+                for (BoundRow& row : panel->Rows()) {
+                    if (row.Plan->Kind != RowKind::List && row.Plan->UnitKey.empty()) {
+                        continue;
+                    }
+                    const std::string_view key =
+                        row.Plan->Key.empty() ? row.Plan->Label : row.Plan->Key;
+                    const QString name = QString::fromUtf8(key.data(), qsizetype(key.size()));
+                    QTest::newRow(qPrintable(QString::number(page) + " " + name)) << page << name;
+                }
+            }
+        }
+    }
+    void listEntries() {
+        QFETCH(int, page);
+        QFETCH(QString, key);
+        Fixture f;
+        PreferencesPage* shown = f.dialog->Page(page);
+        BoundRow& row = f.Row(page, key.toStdString());
+        const bool unit = row.Plan->Kind == RowKind::Number;
+        QComboBox* list = unit ? row.Unit : row.Combo;
+        const SettingRow* setting =
+            unit ? FindSetting(row.Plan->Group, row.Plan->UnitKey) : row.Setting;
+        const std::vector<Keyword> table =
+            setting != nullptr ? ListedKeywords(setting->keywordTable, setting->format)
+                               : ListedKeywords(row.Plan->Keywords, row.Plan->Extra);
+        QVERIFY(!table.empty());
+        QCOMPARE(list->count(), static_cast<int>(table.size()));
+        for (int i = 0; i < list->count(); ++i) {
+            const Keyword& entry = table[static_cast<std::size_t>(i)];
+            QCOMPARE(list->itemText(i).toStdString(), CatalogText("Preferences", entry.Label));
+            QCOMPARE(list->itemData(i).toInt(), entry.Value);
+            if (setting == nullptr) {
+                continue;
+            }
+            SettingsRecord stored = Settings;
+            SetFieldNumber(setting->field, stored, entry.Value);
+            shown->Fill(stored);
+            QCOMPARE(list->currentIndex(), i);
+            list->setCurrentIndex(i == 0 ? list->count() - 1 : 0);
+            list->setCurrentIndex(i);
+            SettingsRecord chosen = Settings;
+            SetFieldNumber(setting->field, chosen, -1);
+            shown->Store(chosen);
+            QCOMPARE(FieldNumber(setting->field, chosen), double(entry.Value));
+        }
+        if (setting != nullptr) {
+            SettingsRecord odd = Settings;
+            SetFieldNumber(setting->field, odd, 99);
+            shown->Fill(odd);
+            QCOMPARE(list->currentIndex(), -1);
+            shown->Store(odd);
+            QCOMPARE(FieldNumber(setting->field, odd), 99.0);
+        }
     }
 
     void bitDepths_data() {

@@ -65,7 +65,7 @@ class SecondStart {
   private:
     std::chrono::milliseconds wait_;
     std::atomic<bool> done_ = false;
-    HandOver result_ = HandOver::kNoListener;
+    HandOver result_ = HandOver::NoListener;
     std::thread thread_;
 };
 
@@ -202,14 +202,14 @@ class SingleInstanceTest : public QObject {
         QVERIFY(path.ends_with("/Quorvane JPG to BMP 2.8.lock"));
         {
             InstanceLock first;
-            QCOMPARE(first.Acquire(path), LockState::kTaken);
+            QCOMPARE(first.Acquire(path), LockState::Taken);
             InstanceLock second;
-            QCOMPARE(second.Acquire(path), LockState::kHeldElsewhere);
+            QCOMPARE(second.Acquire(path), LockState::HeldElsewhere);
         }
         InstanceLock later;
-        QCOMPARE(later.Acquire(path), LockState::kTaken);
+        QCOMPARE(later.Acquire(path), LockState::Taken);
         InstanceLock nowhere;
-        QCOMPARE(nowhere.Acquire("/proc/no/such/folder.lock"), LockState::kFailed);
+        QCOMPARE(nowhere.Acquire("/proc/no/such/folder.lock"), LockState::Failed);
     }
 
     // The window's server passes each start's file on and answers; a
@@ -243,7 +243,7 @@ class SingleInstanceTest : public QObject {
                 QVERIFY(link(socket.c_str(), (socket + ".kept").c_str()) == 0);
             }
             QVERIFY(rename((socket + ".kept").c_str(), socket.c_str()) == 0);
-            QCOMPARE(SecondStart(socket, "x", kShortWait).Result(), HandOver::kNoListener);
+            QCOMPARE(SecondStart(socket, "x", kShortWait).Result(), HandOver::NoListener);
         }
         HandOverListener listener;
         QVERIFY(listener.Listen(socket));
@@ -252,7 +252,7 @@ class SingleInstanceTest : public QObject {
             received << QString::fromStdString(got);
         });
         SecondStart start(socket, file.toStdString(), test::kModalWaitBound);
-        QCOMPARE(start.Result(), HandOver::kDelivered);
+        QCOMPARE(start.Result(), HandOver::Delivered);
         QCOMPARE(received, QStringList{file});
     }
 
@@ -261,24 +261,24 @@ class SingleInstanceTest : public QObject {
     // start learns it within its bound.
     void noDelivery() {
         const std::string socket = InstanceSocketPath(test::MakeFolder("no-delivery"));
-        QCOMPARE(SecondStart(socket, "/a.jpg", kShortWait).Result(), HandOver::kNoListener);
+        QCOMPARE(SecondStart(socket, "/a.jpg", kShortWait).Result(), HandOver::NoListener);
         HandOverListener listener;
         QVERIFY(listener.Listen(socket));
-        QCOMPARE(SecondStart(socket, "/a.jpg", kShortWait).Result(), HandOver::kNoAnswer);
+        QCOMPARE(SecondStart(socket, "/a.jpg", kShortWait).Result(), HandOver::NoAnswer);
 
         QStringList received;
         const HandOverServer server(listener.Descriptor(), [&received](const std::string& got) {
             received << QString::fromStdString(got);
         });
         const std::string huge(kHandOverLimit + 10, 'a');
-        QCOMPARE(SecondStart(socket, huge, kShortWait).Result(), HandOver::kNoAnswer);
+        QCOMPARE(SecondStart(socket, huge, kShortWait).Result(), HandOver::NoAnswer);
         // A connection that sends part of a message and stalls holds up
         // nothing: the next start is served.
         const int stalled = RawConnection(socket);
         QVERIFY(stalled >= 0);
         QCOMPARE(send(stalled, "/half", 5, MSG_NOSIGNAL), ssize_t{5});
         QCOMPARE(SecondStart(socket, "/b.jpg", test::kModalWaitBound).Result(),
-                 HandOver::kDelivered);
+                 HandOver::Delivered);
         close(stalled);
         QCOMPARE(received, QStringList{"/b.jpg"});
     }

@@ -292,7 +292,7 @@ class UpdatePromptsTest : public QObject {
         QStringList seen;
         test::ModalAnswerer answerer(
             {Answer(QMessageBox::StandardButton(answer), &seen), Answer(QMessageBox::Ok, &seen)});
-        ScheduledUpdateCheck(&window, screenshot ? WindowStart::kScreenshot : WindowStart::kNormal,
+        ScheduledUpdateCheck(&window, screenshot ? WindowStart::Screenshot : WindowStart::Normal,
                              clock);
 
         QStringList expected;

@@ -19,7 +19,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Scaled-down waits keep the failing paths quick; the real ones are covered
 // once by the slow test below.
-constexpr HttpTimeouts kShortWaits{.firstReply = 1500ms, .whole = 3000ms};
+constexpr HttpTimeouts kShortWaits{.FirstReply = 1500ms, .Whole = 3000ms};
 
 const std::string kOkHead = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n";
 
@@ -59,9 +59,9 @@ TEST(SplitHttpUrl, HostPortAndPath) {
     for (const Case& c : cases) {
         const std::optional<HttpTarget> target = SplitHttpUrl(c.url);
         ASSERT_TRUE(target.has_value()) << c.url;
-        EXPECT_EQ(target->host, c.host) << c.url;
-        EXPECT_EQ(target->port, c.port) << c.url;
-        EXPECT_EQ(target->path, c.path) << c.url;
+        EXPECT_EQ(target->Host, c.host) << c.url;
+        EXPECT_EQ(target->Port, c.port) << c.url;
+        EXPECT_EQ(target->Path, c.path) << c.url;
     }
 }
 
@@ -146,11 +146,11 @@ TEST(HttpGetText, SilentServerGivesEmptyAfterTheFirstReplyWait) {
         connection.HoldOpen();
     });
     ASSERT_NE(server.Port(), 0);
-    const HttpTimeouts waits{.firstReply = 500ms, .whole = 5000ms};
+    const HttpTimeouts waits{.FirstReply = 500ms, .Whole = 5000ms};
     const auto start = SteadyClock::now();
     EXPECT_EQ(HttpGetText(server.Url("/files/tarvik.dat"), "", waits), "");
-    EXPECT_GE(Since(start), waits.firstReply);
-    EXPECT_LT(Since(start), waits.whole);
+    EXPECT_GE(Since(start), waits.FirstReply);
+    EXPECT_LT(Since(start), waits.Whole);
 }
 
 // A server that sends its reply a byte at a time and never closes is cut off
@@ -168,11 +168,11 @@ TEST(HttpGetText, TricklingServerIsCutOffAtTheWholeBound) {
         }
     });
     ASSERT_NE(server.Port(), 0);
-    const HttpTimeouts waits{.firstReply = 1000ms, .whole = 2000ms};
+    const HttpTimeouts waits{.FirstReply = 1000ms, .Whole = 2000ms};
     const auto start = SteadyClock::now();
     EXPECT_EQ(HttpGetText(server.Url("/files/tarvik.dat"), "", waits), "281");
-    EXPECT_GE(Since(start), waits.whole - 50ms);
-    EXPECT_LT(Since(start), waits.whole + 2000ms);
+    EXPECT_GE(Since(start), waits.Whole - 50ms);
+    EXPECT_LT(Since(start), waits.Whole + 2000ms);
 }
 
 // A close without a reply is noticed at once, whether the server resets the

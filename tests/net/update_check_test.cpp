@@ -25,14 +25,14 @@ TEST(ClassifyUpdateReply, ComparesTheNumberWithVersion280) {
         UpdateOutcome outcome;
     };
     const Case cases[] = {
-        {"281", UpdateOutcome::kNewerVersion},  {"999", UpdateOutcome::kNewerVersion},
-        {"+281", UpdateOutcome::kNewerVersion}, {" \t281", UpdateOutcome::kNewerVersion},
-        {"280", UpdateOutcome::kUpToDate},      {"100", UpdateOutcome::kUpToDate},
-        {"28a", UpdateOutcome::kUpToDate},  // reads 28
-        {"-5", UpdateOutcome::kUpToDate},       {"", UpdateOutcome::kCheckFailed},
-        {"abc", UpdateOutcome::kCheckFailed},   {"<ht", UpdateOutcome::kCheckFailed},
-        {"000", UpdateOutcome::kCheckFailed},   {"-0", UpdateOutcome::kCheckFailed},
-        {"- 2", UpdateOutcome::kCheckFailed},
+        {"281", UpdateOutcome::NewerVersion},  {"999", UpdateOutcome::NewerVersion},
+        {"+281", UpdateOutcome::NewerVersion}, {" \t281", UpdateOutcome::NewerVersion},
+        {"280", UpdateOutcome::UpToDate},      {"100", UpdateOutcome::UpToDate},
+        {"28a", UpdateOutcome::UpToDate},  // reads 28
+        {"-5", UpdateOutcome::UpToDate},       {"", UpdateOutcome::CheckFailed},
+        {"abc", UpdateOutcome::CheckFailed},   {"<ht", UpdateOutcome::CheckFailed},
+        {"000", UpdateOutcome::CheckFailed},   {"-0", UpdateOutcome::CheckFailed},
+        {"- 2", UpdateOutcome::CheckFailed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClassifyUpdateReply(c.reply), c.outcome) << '"' << c.reply << '"';
@@ -49,21 +49,21 @@ TEST(UpdateBoxes, NameCatalogTextsWithTheirButtonsAndIcons) {
     };
     BuildCatalog();
     const Case cases[] = {
-        {UpdateOutcomeBox(UpdateOutcome::kNewerVersion), MessageIcon::kQuestion, true, "New Update",
+        {UpdateOutcomeBox(UpdateOutcome::NewerVersion), MessageIcon::Question, true, "New Update",
          "A new version of Quorvane JPG to BMP is available! Are you ready to download it right "
          "now?"},
-        {UpdateOutcomeBox(UpdateOutcome::kUpToDate), MessageIcon::kInformation, false, "No Update",
+        {UpdateOutcomeBox(UpdateOutcome::UpToDate), MessageIcon::Information, false, "No Update",
          "There is no update of Quorvane JPG to BMP yet. You're using the most recent version."},
-        {UpdateOutcomeBox(UpdateOutcome::kCheckFailed), MessageIcon::kError, false, "Error",
+        {UpdateOutcomeBox(UpdateOutcome::CheckFailed), MessageIcon::Error, false, "Error",
          "Internet connection problems!"},
-        {ScheduledQuestionBox(), MessageIcon::kQuestion, true, "Check for Updates",
+        {ScheduledQuestionBox(), MessageIcon::Question, true, "Check for Updates",
          "Do you want to check for updates?"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.box.icon, c.icon) << c.title;
-        EXPECT_EQ(c.box.yesNo, c.yesNo) << c.title;
-        EXPECT_EQ(CatalogText(c.box.group, c.box.titleKey), c.title);
-        EXPECT_EQ(CatalogText(c.box.group, c.box.textKey), c.text);
+        EXPECT_EQ(c.box.Icon, c.icon) << c.title;
+        EXPECT_EQ(c.box.YesNo, c.yesNo) << c.title;
+        EXPECT_EQ(CatalogText(c.box.Group, c.box.TitleKey), c.title);
+        EXPECT_EQ(CatalogText(c.box.Group, c.box.TextKey), c.text);
     }
 }
 
@@ -79,17 +79,17 @@ TEST(ScheduledQuestionDue, AsksOnlyOnceTheIntervalHasPassed) {
     for (const Case& c : cases) {
         if (!c.days) {
             EXPECT_FALSE(ScheduledQuestionDue(c.range, kLastAsked, kLastAsked + 3650 * kDay,
-                                              WindowStart::kNormal))
+                                              WindowStart::Normal))
                 << c.range;
             continue;
         }
         const std::int64_t boundary = kLastAsked + *c.days * kDay;
-        EXPECT_FALSE(ScheduledQuestionDue(c.range, kLastAsked, boundary, WindowStart::kNormal))
+        EXPECT_FALSE(ScheduledQuestionDue(c.range, kLastAsked, boundary, WindowStart::Normal))
             << c.range;
-        EXPECT_TRUE(ScheduledQuestionDue(c.range, kLastAsked, boundary + 1, WindowStart::kNormal))
+        EXPECT_TRUE(ScheduledQuestionDue(c.range, kLastAsked, boundary + 1, WindowStart::Normal))
             << c.range;
         EXPECT_FALSE(
-            ScheduledQuestionDue(c.range, kLastAsked, boundary + 1, WindowStart::kScreenshot))
+            ScheduledQuestionDue(c.range, kLastAsked, boundary + 1, WindowStart::Screenshot))
             << c.range;
     }
 }
@@ -98,12 +98,12 @@ TEST(ScheduledQuestionDue, AsksOnlyOnceTheIntervalHasPassed) {
 // comes back only after another full interval.
 TEST(ScheduledQuestionDue, AnswerMovesTheNextQuestionAFullIntervalAway) {
     const std::int64_t asked = kLastAsked + 8 * kDay;
-    ASSERT_TRUE(ScheduledQuestionDue(1, kLastAsked, asked, WindowStart::kNormal));
+    ASSERT_TRUE(ScheduledQuestionDue(1, kLastAsked, asked, WindowStart::Normal));
     const std::int64_t afterCheck = asked + 11;
     const std::int32_t stored = UpdateDateAfterQuestion(afterCheck);
     EXPECT_EQ(stored, afterCheck);
-    EXPECT_FALSE(ScheduledQuestionDue(1, stored, afterCheck + 7 * kDay, WindowStart::kNormal));
-    EXPECT_TRUE(ScheduledQuestionDue(1, stored, afterCheck + 7 * kDay + 1, WindowStart::kNormal));
+    EXPECT_FALSE(ScheduledQuestionDue(1, stored, afterCheck + 7 * kDay, WindowStart::Normal));
+    EXPECT_TRUE(ScheduledQuestionDue(1, stored, afterCheck + 7 * kDay + 1, WindowStart::Normal));
     // The setting holds 32 bits; a later clock does not wrap to the past.
     EXPECT_EQ(UpdateDateAfterQuestion(std::int64_t{1} << 40),
               std::numeric_limits<std::int32_t>::max());
@@ -137,8 +137,8 @@ TEST_F(UpdateUrlVariable, ReplacesTheBuildsAddress) {
     const std::string builtIn = UpdateUrl();
     const std::optional<HttpTarget> target = SplitHttpUrl(builtIn);
     ASSERT_TRUE(target.has_value()) << builtIn;
-    EXPECT_EQ(target->port, 80);
-    EXPECT_EQ(target->path, "/files/tarvik.dat");
+    EXPECT_EQ(target->Port, 80);
+    EXPECT_EQ(target->Path, "/files/tarvik.dat");
 
     Set("");
     EXPECT_EQ(UpdateUrl(), builtIn);
@@ -152,11 +152,11 @@ TEST_F(UpdateUrlVariable, CheckAsksTheServerItNames) {
         UpdateOutcome outcome;
     };
     const Case cases[] = {
-        {" 2812\r\n", UpdateOutcome::kNewerVersion},
-        {"280", UpdateOutcome::kUpToDate},
-        {"<html>Not here</html>", UpdateOutcome::kCheckFailed},
+        {" 2812\r\n", UpdateOutcome::NewerVersion},
+        {"280", UpdateOutcome::UpToDate},
+        {"<html>Not here</html>", UpdateOutcome::CheckFailed},
     };
-    const HttpTimeouts waits{.firstReply = 1500ms, .whole = 3000ms};
+    const HttpTimeouts waits{.FirstReply = 1500ms, .Whole = 3000ms};
     for (const Case& c : cases) {
         LoopbackServer server(
             LoopbackServer::Reply(std::string("HTTP/1.0 200 OK\r\n\r\n") + c.body));
@@ -171,7 +171,7 @@ TEST_F(UpdateUrlVariable, CheckAsksTheServerItNames) {
     const test::RefusingPort refusing;
     ASSERT_NE(refusing.Port(), 0);
     Set(refusing.Url("/files/tarvik.dat"));
-    EXPECT_EQ(FetchUpdateOutcome(waits), UpdateOutcome::kCheckFailed);
+    EXPECT_EQ(FetchUpdateOutcome(waits), UpdateOutcome::CheckFailed);
 }
 
 }  // namespace

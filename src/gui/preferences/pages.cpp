@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/formats.h"
+#include "core/keywords.h"
+#include "core/setting_values.h"
 
 namespace tarvik {
 
@@ -23,68 +26,50 @@ constexpr int kFrameHeight = 310;
 constexpr int kTextWatermarkHeight = 610;
 constexpr int kImageWatermarkHeight = 310;
 
-const std::vector<std::string_view> kFrameLoading = {"All Frames", "First Frame", "Middle Frame",
-                                                     "Last Frame", "Random Frame"};
-const std::vector<std::string_view> kNoneRle = {"None", "RLE"};
 const std::vector<std::string_view> kPixels = {"Pixels"};
-const std::vector<std::string_view> kPositions = {"Top-Left",    "Top-Center",    "Top-Right",
-                                                  "Middle-Left", "Middle-Center", "Middle-Right",
-                                                  "Bottom-Left", "Bottom-Center", "Bottom-Right"};
 
 // clang-format off
 const RowSpec kGeneralRows[] = {
     {"Language", K::Language, "General", "Language"},
-    {"Check For Updates", K::List, "General", "Update Range",
-     {"Every day", "Every week", "Every month", "Every 3 months", "Every 6 months", "Never"}},
+    {"Check For Updates", K::List, "General", "Update Range"},
     {"Save window position", K::Check, "General", "Save Window Position"},
 };
 
 const RowSpec kInterfaceRows[] = {
     {"UI Theme", K::Theme, "Interface", "UI Theme"},
-    {"UI Size", K::List, "Interface", "UI Size", {"Small", "Medium", "Large"}},
+    {"UI Size", K::List, "Interface", "UI Size"},
 };
 
 const RowSpec kInputFormatRows[] = {{"Input Format", K::InputFormat, "Input", "Format"}};
-const RowSpec kDdsInputRows[] = {
-    {"Load As", K::List, "Input", "DDS Load As", {"Auto", "BGRA", "RGBA"}}};
-const RowSpec kGifInputRows[] = {
-    {"Frame Loading", K::List, "Input", "GIF Frame Loading", kFrameLoading}};
-const RowSpec kIcoInputRows[] = {
-    {"Frame Loading", K::List, "Input", "ICO Frame Loading", kFrameLoading}};
-const RowSpec kPsdInputRows[] = {
-    {"Color Model", K::List, "Input", "PSD Color Model", {"RGB", "CMYK", "LAB"}}};
+const RowSpec kDdsInputRows[] = {{"Load As", K::List, "Input", "DDS Load As"}};
+const RowSpec kGifInputRows[] = {{"Frame Loading", K::List, "Input", "GIF Frame Loading"}};
+const RowSpec kIcoInputRows[] = {{"Frame Loading", K::List, "Input", "ICO Frame Loading"}};
+const RowSpec kPsdInputRows[] = {{"Color Model", K::List, "Input", "PSD Color Model"}};
 const RowSpec kRawInputRows[] = {
-    {"Load As", K::List, "Input", "RAW Load As",
-     {"Auto", "RGB8", "RGB16", "RGB24", "RGB48HS", "RGB48"}},
+    {"Load As", K::List, "Input", "RAW Load As"},
     {"Header Size", K::Number, "Input", "RAW Header Size", {"Bytes"}},
     {"Image Width", K::Number, "Input", "RAW Image Width", kPixels},
     {"Image Height", K::Number, "Input", "RAW Image Height", kPixels},
-    {"Tone Mapping", K::List, "Input", "RAW Tone Mapping",
-     {"None", "Linear", "Adaptive Logarithmic", "DR Reduction", "Gradient Domain"}},
+    {"Tone Mapping", K::List, "Input", "RAW Tone Mapping"},
 };
-const RowSpec kTiffInputRows[] = {
-    {"Frame Loading", K::List, "Input", "TIFF Frame Loading", kFrameLoading}};
+const RowSpec kTiffInputRows[] = {{"Frame Loading", K::List, "Input", "TIFF Frame Loading"}};
 
-struct SubPanel {
-    std::string_view Format;
-    std::span<const RowSpec> Rows;
-};
-const std::array<SubPanel, 6> kInputPanels = {{
+const std::array<FormatPanelRows, 6> kInputPanels = {{
     {"dds", kDdsInputRows}, {"gif", kGifInputRows}, {"ico", kIcoInputRows},
     {"psd", kPsdInputRows}, {"raw", kRawInputRows}, {"tiff", kTiffInputRows},
 }};
 
 const RowSpec kOutputFormatRows[] = {{"Output Format", K::OutputFormat, "Output", "Format"}};
-#define DEPTH(key, format) {"Bits Per Pixel", K::BitDepth, "Output", key, {}, {}, {}, format}
+#define DEPTH(key, format) {"Bits Per Pixel", K::BitDepth, "Output", key, {}, {}, format}
 const RowSpec kBmpRows[] = {
     DEPTH("BMP BPP", "bmp"),
-    {"Compression", K::List, "Output", "BMP Compression", kNoneRle},
-    {"Color Table", K::List, "Output", "BMP Color Table", {"Auto", "Exact"}},
+    {"Compression", K::List, "Output", "BMP Compression"},
+    {"Color Table", K::List, "Output", "BMP Color Table"},
 };
 const RowSpec kDdsRows[] = {DEPTH("DDS BPP", "dds")};
 const RowSpec kExrRows[] = {
     DEPTH("EXR BPP", "exr"),
-    {"Compression", K::List, "Output", "EXR Compression", {"None", "ZIP", "PIZ", "PXR24", "B44"}},
+    {"Compression", K::List, "Output", "EXR Compression"},
 };
 const RowSpec kGifRows[] = {DEPTH("GIF BPP", "gif")};
 const RowSpec kHdrRows[] = {DEPTH("HDR BPP", "hdr")};
@@ -95,35 +80,33 @@ const RowSpec kJp2Rows[] = {DEPTH("JP2 BPP", "jp2")};
 const RowSpec kJpgRows[] = {
     DEPTH("JPG BPP", "jpg"),
     {"Image Quality", K::Slider, "Output", "JPG Quality"},
-    {"Chroma Subsampling", K::List, "Output", "JPG Chroma", {"None", "Low", "Medium", "High"}},
-    {"Save As", K::List, "Output", "JPG Save As",
-     {"Baseline Standard", "Baseline Simple", "Baseline Optimized", "Progressive"}},
+    {"Chroma Subsampling", K::List, "Output", "JPG Chroma"},
+    {"Save As", K::List, "Output", "JPG Save As"},
 };
 const RowSpec kJxrRows[] = {DEPTH("JXR BPP", "jxr")};
 const RowSpec kPbmRows[] = {DEPTH("PBM BPP", "pbm")};
 const RowSpec kPcxRows[] = {
     DEPTH("PCX BPP", "pcx"),
-    {"Compression", K::List, {}, {}, {"RLE"}},
+    // The one compression of PCX files: shown, nothing stored.
+    {"Compression", K::List, {}, {}, {}, {}, "pcx", kKwCompression},
 };
 const RowSpec kPfmRows[] = {DEPTH("PFM BPP", "pfm")};
 const RowSpec kPgmRows[] = {DEPTH("PGM BPP", "pgm")};
 const RowSpec kPngRows[] = {
     DEPTH("PNG BPP", "png"),
-    {"Compression", K::List, "Output", "PNG Compression", {"None", "ZLIB1", "ZLIB6", "ZLIB9"}},
+    {"Compression", K::List, "Output", "PNG Compression"},
     {"Interlaced", K::Check, "Output", "PNG Interlaced"},
 };
 const RowSpec kPpmRows[] = {DEPTH("PPM BPP", "ppm")};
 const RowSpec kPsdRows[] = {DEPTH("PSD BPP", "psd")};
 const RowSpec kTgaRows[] = {
     DEPTH("TGA BPP", "tga"),
-    {"Compression", K::List, "Output", "TGA Compression", kNoneRle},
+    {"Compression", K::List, "Output", "TGA Compression"},
 };
 const RowSpec kTiffRows[] = {
     DEPTH("TIFF BPP", "tiff"),
-    {"Compression", K::List, "Output", "TIFF Compression",
-     {"None", "CCITTFAX3", "CCITTFAX4", "PACKBITS", "DEFLATE", "ADOBEDEFLATE", "LZW", "JPEG",
-      "LOGLUV"}},
-    {"Color Model", K::List, "Output", "TIFF Color Model", {"RGB", "CMYK"}},
+    {"Compression", K::List, "Output", "TIFF Compression"},
+    {"Color Model", K::List, "Output", "TIFF Color Model"},
 };
 const RowSpec kWbmpRows[] = {DEPTH("WBMP BPP", "wbmp")};
 const RowSpec kWebpRows[] = {
@@ -133,7 +116,7 @@ const RowSpec kWebpRows[] = {
 const RowSpec kXpmRows[] = {DEPTH("XPM BPP", "xpm")};
 #undef DEPTH
 
-const std::array<SubPanel, 23> kOutputPanels = {{
+const std::array<FormatPanelRows, 23> kOutputPanels = {{
     {"bmp", kBmpRows}, {"dds", kDdsRows}, {"exr", kExrRows}, {"gif", kGifRows},
     {"hdr", kHdrRows}, {"ico", kIcoRows}, {"j2k", kJ2kRows}, {"jng", kJngRows},
     {"jp2", kJp2Rows}, {"jpg", kJpgRows}, {"jxr", kJxrRows}, {"pbm", kPbmRows},
@@ -144,19 +127,15 @@ const std::array<SubPanel, 23> kOutputPanels = {{
 
 const RowSpec kTransformRows[] = {
     {"Image Rotation", K::Check, "Transform", "Do Image Rotation"},
-    {"Rotation Type", K::List, "Transform", "Image Rotation Type",
-     {"Simple Rotation", "Advanced Rotation"}},
+    {"Rotation Type", K::List, "Transform", "Image Rotation Type"},
     {"Rotation Angle", K::Slider, "Transform", "Image Rotation"},
     {"Background Color", K::ColorButton, "Transform", "Image Rotation Back Color"},
     {"Image Resize", K::Check, "Transform", "Do Image Resize"},
-    {"Image Width", K::Number, "Transform", "Image Width", {"Pixels", "Percent"}, {},
-     "Image Width Unit"},
-    {"Image Height", K::Number, "Transform", "Image Height", {"Pixels", "Percent"}, {},
-     "Image Height Unit"},
+    {"Image Width", K::Number, "Transform", "Image Width", {}, "Image Width Unit"},
+    {"Image Height", K::Number, "Transform", "Image Height", {}, "Image Height Unit"},
     {"Keep Aspect Ratio", K::Check, "Transform", "Keep Aspect Ratio"},
-    {"Resize Type", K::List, "Transform", "Image Resize Type", {"All Images", "Large Images"}},
-    {"Resize Algorithm", K::List, "Transform", "Image Resize Algorithm",
-     {"Box", "Bilinear", "Bspline", "Bicubic", "Catmullrom", "Lanczos"}},
+    {"Resize Type", K::List, "Transform", "Image Resize Type"},
+    {"Resize Algorithm", K::List, "Transform", "Image Resize Algorithm"},
     {"Image Flip Horizontal", K::Check, "Transform", "Do Image Flip Horizontal"},
     {"Image Flip Vertical", K::Check, "Transform", "Do Image Flip Vertical"},
 };
@@ -171,7 +150,7 @@ const RowSpec kAdjustmentRows[] = {
     {"Threshold Level", K::Slider, "Adjustment", "Image Threshold"},
 };
 
-const RowSpec kFrameTypeRows[] = {{"Frame Type", K::List, "Frame", "Do Frame", {"None", "Frame Solid"}}};
+const RowSpec kFrameTypeRows[] = {{"Frame Type", K::List, "Frame", "Do Frame"}};
 const RowSpec kFrameRows[] = {
     {"Left", K::Number, "Frame", "Solid Left", kPixels},
     {"Right", K::Number, "Frame", "Solid Right", kPixels},
@@ -184,59 +163,65 @@ const RowSpec kFrameRows[] = {
     {"Opacity", K::Slider, "Frame", "Solid Opacity"},
 };
 
-const RowSpec kWatermarkTypeRows[] = {{"Watermark Type", K::List, "Watermark", "Do Watermark",
-                                       {"None", "Watermark Text", "Watermark Image"}}};
+const RowSpec kWatermarkTypeRows[] = {{"Watermark Type", K::List, "Watermark", "Do Watermark"}};
 const RowSpec kTextWatermarkRows[] = {
     {"Text", K::Text, "Watermark", "Text"},
     {"Font", K::FontList, "Watermark", "Font"},
     {"Font Size", K::Number, "Watermark", "Font Size", {"Points"}},
     {"Font Leading", K::Number, "Watermark", "Font Leading", kPixels},
-    {"Font Color", K::ColorList, "Watermark", "Font Color", {}, {}, {}, "Font Colors"},
-    {"Font Style", K::List, "Watermark", "Font Style", {"Regular", "Bold", "Italic", "Bold Italic"},
-     {0, 256, 512, 768}},
-    {"Font Effect", K::List, "Watermark", "Font Effect", {"None", "Underline", "Strikeout"},
-     {0, 4, 8}},
+    {"Font Color", K::ColorList, "Watermark", "Font Color", {}, {}, "Font Colors"},
+    {"Font Style", K::List, "Watermark", "Font Style"},
+    {"Font Effect", K::List, "Watermark", "Font Effect"},
     {"Antialiasing", K::Check, "Watermark", "Text Antialiasing"},
-    {"Text Alignment", K::List, "Watermark", "Text Alignment",
-     {"Align Left", "Align Center", "Align Right"}},
+    {"Text Alignment", K::List, "Watermark", "Text Alignment"},
     {"Text Padding", K::Number, "Watermark", "Text Padding", kPixels},
     {"Text Opacity", K::Slider, "Watermark", "Text Opacity"},
-    {"Background Color", K::ColorList, "Watermark", "Back Color", {}, {}, {}, "Back Colors"},
+    {"Background Color", K::ColorList, "Watermark", "Back Color", {}, {}, "Back Colors"},
     {"Background Opacity", K::Slider, "Watermark", "Back Opacity"},
-    {"Boundary", K::List, "Watermark", "Text Boundary", {"Bound Image", "Bound Frame"}},
-    {"Position", K::List, "Watermark", "Text Position", kPositions},
+    {"Boundary", K::List, "Watermark", "Text Boundary"},
+    {"Position", K::List, "Watermark", "Text Position"},
     {"X-Offset", K::Number, "Watermark", "Text X Offset", kPixels},
     {"Y-Offset", K::Number, "Watermark", "Text Y Offset", kPixels},
     {"Rotation Angle", K::Slider, "Watermark", "Text Rotation"},
-    {"Size", K::List, "Watermark", "Text Size", {"Fixed"}},
+    {"Size", K::List, "Watermark", "Text Size"},
     {"Scale", K::Slider, "Watermark", "Text Scale"},
 };
 const RowSpec kImageWatermarkRows[] = {
     {"Image", K::ImagePath, "Watermark", "Image"},
     {"Image Greyscale", K::Check, "Watermark", "Image Greyscale"},
     {"Opacity", K::Slider, "Watermark", "Image Opacity"},
-    {"Boundary", K::List, "Watermark", "Image Boundary", {"Bound Image", "Bound Frame"}},
-    {"Position", K::List, "Watermark", "Image Position", kPositions},
+    {"Boundary", K::List, "Watermark", "Image Boundary"},
+    {"Position", K::List, "Watermark", "Image Position"},
     {"X-Offset", K::Number, "Watermark", "Image X Offset", kPixels},
     {"Y-Offset", K::Number, "Watermark", "Image Y Offset", kPixels},
     {"Rotation Angle", K::Slider, "Watermark", "Image Rotation"},
-    {"Size", K::List, "Watermark", "Image Size", {"Fixed"}},
+    {"Size", K::List, "Watermark", "Image Size"},
     {"Scale", K::Slider, "Watermark", "Image Scale"},
 };
 
 const RowSpec kAdvancedRows[] = {
     {"Filename Mask", K::Text, "Advanced", "Filename Mask"},
-    {"File Timestamp", K::List, "Advanced", "File Timestamp", {"Current", "Original", "Custom"}},
+    {"File Timestamp", K::List, "Advanced", "File Timestamp"},
     {"Custom Timestamp", K::DateTime, "Advanced", "Custom Timestamp"},
-    {"Out Folders History", K::List, "Advanced", "Out Folders History",
-     {"Clean On Exit", "Keep Folders"}},
+    {"Out Folders History", K::List, "Advanced", "Out Folders History"},
     {"Out Folders Number", K::Slider, "Advanced", "Out Folders Number"},
     {"Keep Subfolders", K::Check, "Advanced", "Keep Subfolders"},
 };
 // clang-format on
 
-int Selected(BoundRow* row) {
-    return row->Combo->currentIndex();
+// The named value a list row selects; none when it selects nothing.
+template <class E>
+std::optional<E> Chosen(BoundRow* row) {
+    if (row->Combo->currentIndex() < 0) {
+        return std::nullopt;
+    }
+    return ValueOf<E>(row->Combo->currentData().toInt());
+}
+
+// The scale applies to a size mode other than Fixed.
+bool Scales(BoundRow* size) {
+    const std::optional<SizeMode> mode = Chosen<SizeMode>(size);
+    return mode.has_value() && mode != SizeMode::Fixed;
 }
 
 bool Checked(BoundRow* row) {
@@ -257,14 +242,13 @@ PreferencesPage::PreferencesPage(const Choosers* choosers)
     column_->setSpacing(0);
 }
 
-RowPanel* PreferencesPage::AddPanel(std::span<const RowSpec> rows, int scrolledHeight) {
+QWidget* PreferencesPage::AddPanel(std::span<const RowSpec> rows, int scrolledHeight) {
     auto* panel = new RowPanel(rows, choosers_);
     QWidget* holder = scrolledHeight > 0 ? Scrolled(panel, scrolledHeight) : panel;
     // The selector row keeps its height; the panel below it takes the rest.
     column_->addWidget(holder, panels_.empty() ? 0 : 1);
     panels_.push_back(panel);
-    holders_.push_back(holder);
-    return panel;
+    return holder;
 }
 
 void PreferencesPage::WatchRow(std::string_view key) {
@@ -319,54 +303,59 @@ void InterfacePage::Store(SettingsRecord& s) const {
     s.Interface = chosen.Interface;
 }
 
-InputPage::InputPage(const Choosers* choosers) : PreferencesPage(choosers) {
-    AddPanel(kInputFormatRows);
-    for (const SubPanel& sub : kInputPanels) {
-        AddPanel(sub.Rows);
+FormatPage::FormatPage(const Choosers* choosers, std::span<const RowSpec> formatRow,
+                       std::span<const FormatPanelRows> panels,
+                       const std::vector<std::string>& formats)
+    : PreferencesPage(choosers), formats_(formats) {
+    AddPanel(formatRow);
+    for (const FormatPanelRows& panel : panels) {
+        formatPanels_[panel.Format] = AddPanel(panel.Rows);
     }
     WatchRow("Format");
+}
+
+QWidget* FormatPage::FormatPanel(std::string_view format) const {
+    const auto found = formatPanels_.find(format);
+    return found != formatPanels_.end() ? found->second : nullptr;
+}
+
+// The list carries each entry's place in the format list.
+std::string FormatPage::SelectedFormatKey() {
+    const QComboBox* list = Find("Format")->Combo;
+    const int index = list->currentData().toInt();
+    if (list->currentIndex() < 0 || index < 0 || index >= static_cast<int>(formats_.size())) {
+        return {};
+    }
+    return formats_[static_cast<std::size_t>(index)];
+}
+
+void FormatPage::ApplyRules() {
+    const QWidget* shown = FormatPanel(SelectedFormatKey());
+    for (const auto& entry : formatPanels_) {
+        entry.second->setVisible(entry.second == shown);
+    }
+}
+
+InputPage::InputPage(const Choosers* choosers)
+    : FormatPage(choosers, kInputFormatRows, kInputPanels, InputFormats) {
     WatchRow("RAW Load As");
 }
 
 void InputPage::ApplyRules() {
-    BoundRow* format = Find("Format");
-    const int index = format->Combo->currentData().toInt();
-    const std::string key = format->Combo->currentIndex() >= 0 && index >= 0 &&
-                                    index < static_cast<int>(InputFormats.size())
-                                ? InputFormats[static_cast<std::size_t>(index)]
-                                : std::string();
-    for (std::size_t i = 0; i < kInputPanels.size(); ++i) {
-        holders_[i + 1]->setVisible(kInputPanels[i].Format == key);
-    }
-    const int loadAs = Selected(Find("RAW Load As"));
-    const bool sized = loadAs == 1 || loadAs == 2;
-    const bool toneMapped = loadAs == 4 || loadAs == 5;
+    FormatPage::ApplyRules();
+    // Headerless 8- and 16-bit files need their size; 48-bit ones a tone mapping.
+    const std::optional<RawLoadAs> loadAs = Chosen<RawLoadAs>(Find("RAW Load As"));
+    const bool sized = loadAs == RawLoadAs::Bpp8 || loadAs == RawLoadAs::Bpp16;
+    const bool toneMapped = loadAs == RawLoadAs::Bpp48HalfSize || loadAs == RawLoadAs::Bpp48;
     EnableRows(*this, {"RAW Header Size", "RAW Image Width", "RAW Image Height"}, sized);
     EnableRows(*this, {"RAW Tone Mapping"}, toneMapped);
 }
 
-OutputPage::OutputPage(const Choosers* choosers) : PreferencesPage(choosers) {
-    AddPanel(kOutputFormatRows);
-    for (const SubPanel& sub : kOutputPanels) {
-        AddPanel(sub.Rows);
-    }
-    WatchRow("Format");
-}
+OutputPage::OutputPage(const Choosers* choosers)
+    : FormatPage(choosers, kOutputFormatRows, kOutputPanels, OutputFormats) {}
 
 int OutputPage::SelectedFormat() {
-    return Selected(Find("Format"));
-}
-
-void OutputPage::ApplyRules() {
-    BoundRow* format = Find("Format");
-    const int index = format->Combo->currentData().toInt();
-    const std::string key = format->Combo->currentIndex() >= 0 && index >= 0 &&
-                                    index < static_cast<int>(OutputFormats.size())
-                                ? OutputFormats[static_cast<std::size_t>(index)]
-                                : std::string();
-    for (std::size_t i = 0; i < kOutputPanels.size(); ++i) {
-        holders_[i + 1]->setVisible(kOutputPanels[i].Format == key);
-    }
+    return Find("Format")->Combo->currentIndex();
 }
 
 TransformPage::TransformPage(const Choosers* choosers) : PreferencesPage(choosers) {
@@ -404,29 +393,29 @@ void AdjustmentPage::Store(SettingsRecord& s) const {
 
 FramePage::FramePage(const Choosers* choosers) : PreferencesPage(choosers) {
     AddPanel(kFrameTypeRows);
-    AddPanel(kFrameRows, kFrameHeight);
+    framePanel_ = AddPanel(kFrameRows, kFrameHeight);
     WatchRow("Do Frame");
 }
 
 void FramePage::ApplyRules() {
-    holders_[1]->setVisible(Selected(Find("Do Frame")) == 1);
+    framePanel_->setVisible(Chosen<FrameType>(Find("Do Frame")) == FrameType::Solid);
 }
 
 WatermarkPage::WatermarkPage(const Choosers* choosers) : PreferencesPage(choosers) {
     AddPanel(kWatermarkTypeRows);
-    AddPanel(kTextWatermarkRows, kTextWatermarkHeight);
-    AddPanel(kImageWatermarkRows, kImageWatermarkHeight);
+    textPanel_ = AddPanel(kTextWatermarkRows, kTextWatermarkHeight);
+    imagePanel_ = AddPanel(kImageWatermarkRows, kImageWatermarkHeight);
     WatchRow("Do Watermark");
     WatchRow("Text Size");
     WatchRow("Image Size");
 }
 
 void WatermarkPage::ApplyRules() {
-    const int type = Selected(Find("Do Watermark"));
-    holders_[1]->setVisible(type == 1);
-    holders_[2]->setVisible(type == 2);
-    SetRowVisible(*Find("Text Scale"), Selected(Find("Text Size")) == 1);
-    SetRowVisible(*Find("Image Scale"), Selected(Find("Image Size")) == 1);
+    const std::optional<WatermarkType> type = Chosen<WatermarkType>(Find("Do Watermark"));
+    textPanel_->setVisible(type == WatermarkType::Text);
+    imagePanel_->setVisible(type == WatermarkType::Image);
+    SetRowVisible(*Find("Text Scale"), Scales(Find("Text Size")));
+    SetRowVisible(*Find("Image Scale"), Scales(Find("Image Size")));
 }
 
 AdvancedPage::AdvancedPage(const Choosers* choosers) : PreferencesPage(choosers) {
@@ -441,7 +430,8 @@ void AdvancedPage::Fill(const SettingsRecord& s) {
 }
 
 void AdvancedPage::ApplyRules() {
-    EnableRows(*this, {"Custom Timestamp"}, Selected(Find("File Timestamp")) == 2);
+    EnableRows(*this, {"Custom Timestamp"},
+               Chosen<FileTimestamp>(Find("File Timestamp")) == FileTimestamp::Custom);
 }
 
 }  // namespace tarvik

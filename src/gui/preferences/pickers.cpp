@@ -93,6 +93,14 @@ std::vector<std::string> RememberedEntries(std::string_view list) {
     }
 }
 
+FontStyle FontStyleOf(int chosenStyle) {
+    const bool bold = (chosenStyle & kFontBold) != 0;
+    if ((chosenStyle & kFontItalic) != 0) {
+        return bold ? FontStyle::BoldItalic : FontStyle::Italic;
+    }
+    return bold ? FontStyle::Bold : FontStyle::Regular;
+}
+
 std::vector<std::pair<QString, QString>> WatermarkImageFilters() {
     const std::array<std::pair<QString, QString>, 3> types = {{
         {QStringLiteral("Portable Network Graphics"), QStringLiteral("*.png")},

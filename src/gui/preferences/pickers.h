@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/setting_values.h"
+
 class QFontDialog;
 class QWidget;
 
@@ -45,6 +47,9 @@ struct FontChoice {
     int Points = 0;
     int Style = 0;  // kFontBold | kFontItalic
 };
+
+// The Font Style value of the chooser's bold and italic bits.
+FontStyle FontStyleOf(int chosenStyle);
 
 // The watermark picture filter: description and patterns, first selected.
 std::vector<std::pair<QString, QString>> WatermarkImageFilters();

@@ -12,6 +12,7 @@
 
 #include "core/catalog.h"
 #include "core/config_file.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 
@@ -19,20 +20,15 @@ int PreferencesStartPage = kGeneralPage;
 
 namespace {
 
-constexpr std::array<std::string_view, kPreferencesPageCount> kCategories = {
-    "General",    "Interface", "Input",     "Output",  "Transform",
-    "Adjustment", "Frame",     "Watermark", "Advanced"};
+constexpr int kInterfacePage = PageIndex("Interface");
 
 constexpr int kMinimumWidth = 600;
 constexpr int kMinimumHeight = 350;
 constexpr int kCategoryWidth = 120;
 constexpr int kPageWidth = 450;
 constexpr int kPageHeight = 255;
-constexpr int kMargin = 10;
 constexpr int kHeaderHeight = 30;
 constexpr int kHeaderPointSize = 10;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 25;
 
 QString Text(std::string_view group, std::string_view key) {
     return QString::fromStdString(CatalogText(group, key));
@@ -42,7 +38,7 @@ QPushButton* DialogButton(std::string_view key) {
     auto* button = new QPushButton(Text("Dialog", key));
     button->setAutoDefault(false);  // Enter in a field must not close the dialog
     button->setDefault(false);
-    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    button->setMinimumSize(kDialogButtonSize);
     return button;
 }
 
@@ -81,25 +77,22 @@ PreferencesDialog::PreferencesDialog(QWidget* mainWindow, Refresh refresh, Choos
     categories_->setAccessibleName(Text("Dialog", "Categories"));
     stack_ = new QStackedWidget();
     stack_->setMinimumSize(kPageWidth, kPageHeight);
-    pages_ = {
-        new GeneralPage(&choosers_), new InterfacePage(&choosers_), new InputPage(&choosers_),
-        new OutputPage(&choosers_),  new TransformPage(&choosers_), new AdjustmentPage(&choosers_),
-        new FramePage(&choosers_),   new WatermarkPage(&choosers_), new AdvancedPage(&choosers_)};
-    for (PreferencesPage* page : pages_) {
-        stack_->addWidget(page);
+    for (const PageEntry& entry : kPreferencesPages) {
+        pages_.push_back(entry.Make(&choosers_));
+        stack_->addWidget(pages_.back());
     }
 
     auto* right = new QVBoxLayout();
-    right->setSpacing(kMargin);
+    right->setSpacing(kWindowMargin);
     right->addWidget(BuildHeader());
     right->addWidget(stack_, 1);
     auto* top = new QHBoxLayout();
-    top->setSpacing(kMargin);
+    top->setSpacing(kWindowMargin);
     top->addWidget(categories_);
     top->addLayout(right, 1);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    column->setSpacing(kMargin);
+    column->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
+    column->setSpacing(kWindowMargin);
     column->addLayout(top, 1);
     column->addWidget(BuildButtons());
 
@@ -126,7 +119,7 @@ QWidget* PreferencesDialog::BuildHeader() {
     bold.setPointSize(kHeaderPointSize);
     header_->setFont(bold);
     auto* line = new QHBoxLayout(band);
-    line->setContentsMargins(kMargin, 0, kMargin, 0);
+    line->setContentsMargins(kWindowMargin, 0, kWindowMargin, 0);
     line->addWidget(header_);
     return band;
 }
@@ -151,8 +144,8 @@ QWidget* PreferencesDialog::BuildButtons() {
 }
 
 void PreferencesDialog::Fill() {
-    for (const std::string_view key : kCategories) {
-        categories_->addItem(Text("Preferences", key));
+    for (const PageEntry& entry : kPreferencesPages) {
+        categories_->addItem(Text("Preferences", entry.Category));
     }
     const int start = PreferencesStartPage;
     for (PreferencesPage* page : pages_) {
@@ -168,7 +161,8 @@ void PreferencesDialog::ShowPage(int index) {
     if (index < 0 || index >= kPreferencesPageCount) {
         return;
     }
-    header_->setText(Text("Preferences", kCategories[static_cast<std::size_t>(index)]));
+    header_->setText(
+        Text("Preferences", kPreferencesPages[static_cast<std::size_t>(index)].Category));
     stack_->setCurrentIndex(index);
     if (categories_->currentRow() != index) {
         categories_->setCurrentRow(index);
@@ -189,14 +183,20 @@ void PreferencesDialog::Apply() {
     Settings = chosen;
     SaveSettings();
     if (refresh_) {
-        refresh_(static_cast<OutputPage*>(pages_[kOutputPage])->SelectedFormat());
+        refresh_(SelectedOutputFormat());
     }
     accept();
 }
 
 void PreferencesDialog::SetReloadFor(const SettingsRecord& s) {
     SettingsRecord chosen = s;
-    pages_[1]->Store(chosen);  // sets the reload from the dialog's theme and size
+    Page(kInterfacePage)->Store(chosen);  // sets the reload from the dialog's theme and size
+}
+
+// The entry of the Output page's format list, for the main window's box.
+int PreferencesDialog::SelectedOutputFormat() const {
+    auto* output = dynamic_cast<OutputPage*>(Page(kOutputPage));
+    return output != nullptr ? output->SelectedFormat() : -1;
 }
 
 void PreferencesDialog::AskDefaults() {
@@ -210,7 +210,7 @@ void PreferencesDialog::AskDefaults() {
     SetReloadFor(Settings);
     SaveSettings();
     if (refresh_) {
-        refresh_(static_cast<OutputPage*>(pages_[kOutputPage])->SelectedFormat());
+        refresh_(SelectedOutputFormat());
     }
     accept();
 }

@@ -1,12 +1,13 @@
 // The Preferences dialog: the category list beside a header band and the
-// stack of nine pages, with Defaults, OK and Cancel. Its controls are the
-// working copy of the settings; OK and Defaults alone write them.
+// stack of pages (kPreferencesPages), with Defaults, OK and Cancel. Its
+// controls are the working copy of the settings; OK and Defaults alone
+// write them.
 #pragma once
 
 #include <QDialog>
 
-#include <array>
 #include <functional>
+#include <vector>
 
 #include "gui/preferences/pages.h"
 #include "gui/preferences/pickers.h"
@@ -20,9 +21,8 @@ namespace tarvik {
 
 // The page shown when the dialog opens next; back to General after that.
 extern int PreferencesStartPage;
-inline constexpr int kPreferencesPageCount = 9;
-inline constexpr int kGeneralPage = 0;
-inline constexpr int kOutputPage = 3;
+inline constexpr int kGeneralPage = PageIndex("General");
+inline constexpr int kOutputPage = PageIndex("Output");
 
 class PreferencesDialog : public QDialog {
   public:
@@ -51,13 +51,14 @@ class PreferencesDialog : public QDialog {
     void Apply();
     void AskDefaults();
     void SetReloadFor(const SettingsRecord& s);
+    int SelectedOutputFormat() const;
 
     Choosers choosers_;
     Refresh refresh_;
     QListWidget* categories_ = nullptr;
     QLabel* header_ = nullptr;
     QStackedWidget* stack_ = nullptr;
-    std::array<PreferencesPage*, kPreferencesPageCount> pages_{};
+    std::vector<PreferencesPage*> pages_;  // in the order of kPreferencesPages
     QPushButton* defaults_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

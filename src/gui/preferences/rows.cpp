@@ -25,6 +25,7 @@
 #include "gui/images.h"
 #include "gui/mnemonics.h"
 #include "gui/preferences/theme_list.h"
+#include "gui/window_sizes.h"
 
 namespace tarvik {
 namespace {
@@ -43,7 +44,6 @@ constexpr int kSmallButtonSide = 22;
 constexpr QSize kColorPicture{34, 12};
 constexpr QSize kSwatch{16, 16};
 constexpr int kRowPitch = 30;  // rows lie 30 pixels apart
-constexpr int kPanelMargin = 10;
 constexpr int kScrollStep = 10;
 constexpr int kHundred = 100;
 constexpr std::string_view kDateTimeFormat = "yyyy/MM/dd HH:mm";
@@ -135,7 +135,45 @@ void SelectData(QComboBox* combo, int value) {
     }
 }
 
+const SettingRow* UnitSetting(const RowSpec& plan) {
+    return plan.UnitKey.empty() ? nullptr : FindSetting(plan.Group, plan.UnitKey);
+}
+
+// Each value's entry, with the value as the entry's data.
+void FillEntries(QComboBox* combo, const std::vector<Keyword>& entries) {
+    combo->clear();
+    for (const Keyword& entry : entries) {
+        combo->addItem(Text(entry.Label), entry.Value);
+    }
+}
+
+// The entry of a stored value; none when the list does not offer it.
+void SelectValue(QComboBox* combo, int value) {
+    combo->setCurrentIndex(combo->findData(value));
+}
+
+// A list that selects nothing leaves the setting as it was.
+void StoreSelected(const QComboBox* combo, const FieldRef& field, SettingsRecord& s) {
+    if (combo->currentIndex() >= 0) {
+        SetFieldNumber(field, s, combo->currentData().toInt());
+    }
+}
+
 }  // namespace
+
+std::vector<Keyword> ListEntries(const BoundRow& row) {
+    const RowSpec& plan = *row.Plan;
+    if (plan.Kind == RowKind::Number) {
+        const SettingRow* unit = UnitSetting(plan);
+        return unit != nullptr ? ListedKeywords(unit->keywordTable, unit->format)
+                               : std::vector<Keyword>{};
+    }
+    if (plan.Kind != RowKind::List) {
+        return {};
+    }
+    return row.Setting != nullptr ? ListedKeywords(row.Setting->keywordTable, row.Setting->format)
+                                  : ListedKeywords(plan.Keywords, plan.Extra);
+}
 
 void NumberSpin::Rewrite() {
     lineEdit()->setText(textFromValue(value()));
@@ -176,7 +214,7 @@ void SetRowVisible(BoundRow& row, bool visible) {
 RowPanel::RowPanel(std::span<const RowSpec> plans, const Choosers* choosers, QWidget* parent)
     : QWidget(parent), choosers_(choosers) {
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(kPanelMargin, kPanelMargin / 2, kPanelMargin, kPanelMargin / 2);
+    grid->setContentsMargins(kWindowMargin, kWindowMargin / 2, kWindowMargin, kWindowMargin / 2);
     grid->setVerticalSpacing(0);
     grid->setColumnMinimumWidth(0, kLabelWidth);
     grid->setColumnStretch(2, 1);
@@ -238,6 +276,9 @@ void RowPanel::Build(BoundRow& row) {
                 QRegularExpression(QStringLiteral("[0-9]*")), row.Edit));
             row.Unit = new QComboBox();
             row.Unit->setFixedWidth(kUnitWidth);
+            if (UnitSetting(plan) != nullptr) {
+                FillEntries(row.Unit, ListEntries(row));
+            }
             for (const std::string_view unit : plan.Choices) {
                 row.Unit->addItem(Text(unit));
             }
@@ -285,8 +326,8 @@ void RowPanel::Build(BoundRow& row) {
 void RowPanel::BuildSlider(BoundRow& row, bool gamma) {
     const ValueRange range = row.Setting->range;
     const int scale = gamma ? kHundred : 1;
-    const int low = static_cast<int>(std::lround(range.low * scale));
-    const int high = static_cast<int>(std::lround(range.high * scale));
+    const int low = static_cast<int>(std::lround(range.Low * scale));
+    const int high = static_cast<int>(std::lround(range.High * scale));
     row.Offset = low < 0 ? -low : 0;
     row.Slider = new QSlider(Qt::Horizontal);
     row.Slider->setFixedWidth(kSliderWidth);
@@ -384,22 +425,19 @@ void RowPanel::FillRow(BoundRow& row, const SettingsRecord& s) {
     const RowSpec& plan = *row.Plan;
     switch (plan.Kind) {
         case RowKind::List:
-            row.Combo->clear();
-            for (std::size_t i = 0; i < plan.Choices.size(); ++i) {
-                row.Combo->addItem(Text(plan.Choices[i]),
-                                   i < plan.Values.size() ? plan.Values[i] : static_cast<int>(i));
+            FillEntries(row.Combo, ListEntries(row));
+            if (row.Setting != nullptr) {
+                SelectValue(row.Combo, Number(row, s));
             }
-            row.Combo->setCurrentIndex(row.Setting != nullptr ? Number(row, s) : 0);
             return;
         case RowKind::Check:
             row.Check->setChecked(Number(row, s) != 0);
             return;
         case RowKind::Number: {
             row.Edit->setText(QString::number(Number(row, s)));
-            const SettingRow* unit =
-                plan.UnitKey.empty() ? nullptr : FindSetting(plan.Group, plan.UnitKey);
-            row.Unit->setCurrentIndex(
-                unit != nullptr ? static_cast<int>(std::lround(FieldNumber(unit->field, s))) : 0);
+            if (const SettingRow* unit = UnitSetting(plan)) {
+                SelectValue(row.Unit, static_cast<int>(std::lround(FieldNumber(unit->field, s))));
+            }
             return;
         }
         case RowKind::Slider:
@@ -502,16 +540,15 @@ void RowPanel::StoreRow(const BoundRow& row, SettingsRecord& s) const {
     const RowSpec& plan = *row.Plan;
     switch (plan.Kind) {
         case RowKind::List:
-            SetNumber(row, s, row.Combo->currentIndex());
+            StoreSelected(row.Combo, row.Setting->field, s);
             return;
         case RowKind::Check:
             SetNumber(row, s, row.Check->isChecked() ? 1 : 0);
             return;
         case RowKind::Number:
             SetNumber(row, s, ReadConfigInteger(row.Edit->text().toStdString()));
-            if (const SettingRow* unit =
-                    plan.UnitKey.empty() ? nullptr : FindSetting(plan.Group, plan.UnitKey)) {
-                SetFieldNumber(unit->field, s, row.Unit->currentIndex());
+            if (const SettingRow* unit = UnitSetting(plan)) {
+                StoreSelected(row.Unit, unit->field, s);
             }
             return;
         case RowKind::Slider:
@@ -625,7 +662,7 @@ void RowPanel::ChooseFont(BoundRow& row) {
     }
     row.Combo->setCurrentIndex(row.Combo->findText(name, Qt::MatchExactly));
     size->Edit->setText(QString::number(chosen->Points));
-    SelectData(style->Combo, chosen->Style);
+    SelectData(style->Combo, Code(FontStyleOf(chosen->Style)));
 }
 
 void RowPanel::ChooseImage(BoundRow& row) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keywords.h"
 #include "core/settings.h"
 #include "gui/preferences/pickers.h"
 
@@ -28,9 +29,9 @@ namespace tarvik {
 struct SettingRow;
 
 enum class RowKind : std::uint8_t {
-    List,          // choices are catalog keys; the index is the value
+    List,          // the values of the setting's keyword table, each with its entry
     Check,         // a check box named by its label
-    Number,        // digits only, with a unit list (choices are the units)
+    Number,        // digits only, with a unit list (the unit setting's values, or Choices)
     Slider,        // slider and number over the setting's range
     Gamma,         // slider and number in hundredths
     ColorButton,   // colour button with its hexadecimal field
@@ -51,10 +52,12 @@ struct RowSpec {
     RowKind Kind = RowKind::List;
     std::string_view Group = {};  // the setting; empty for a row that stores nothing
     std::string_view Key = {};
-    std::vector<std::string_view> Choices = {};
-    std::vector<int> Values = {};   // values carried by the list entries, where they differ
-    std::string_view UnitKey = {};  // Number: the unit list's own setting, same group
-    std::string_view Extra = {};    // ColorList: remembered list key; BitDepth: format key
+    std::vector<std::string_view> Choices = {};  // Number without a unit setting: its unit
+    std::string_view UnitKey = {};               // Number: the unit list's own setting, same group
+    // ColorList: remembered list key; BitDepth: format key; List without a
+    // setting: the format whose entries of Keywords it shows.
+    std::string_view Extra = {};
+    int Keywords = -1;  // List without a setting: the keyword table it shows
 };
 
 // The number field of a slider row: it takes any text, reads it as a
@@ -95,6 +98,10 @@ struct BoundRow {
     QDateTimeEdit* DateTime = nullptr;
     int Offset = 0;  // slider position = value + Offset
 };
+
+// The values a List row offers, in order; for a Number row, those of its
+// unit list when a setting holds the unit.
+std::vector<Keyword> ListEntries(const BoundRow& row);
 
 void SetRowEnabled(BoundRow& row, bool enabled);
 void SetRowVisible(BoundRow& row, bool visible);
