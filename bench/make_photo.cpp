@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const tarvik::fixtures::JpegSpec shape{
-        .width = static_cast<unsigned>(std::atoi(argv[2])),
-        .height = static_cast<unsigned>(std::atoi(argv[3])),
-        .quality = 90,
+        .Width = static_cast<unsigned>(std::atoi(argv[2])),
+        .Height = static_cast<unsigned>(std::atoi(argv[3])),
+        .Quality = 90,
     };
     return tarvik::fixtures::WriteJpeg(argv[1], shape) ? 0 : 1;
 }

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     using namespace tarvik::fixtures;
-    JpegSpec upright{.width = 1600, .height = 1200};
+    JpegSpec upright{.Width = 1600, .Height = 1200};
     FIBITMAP* scene = MakePatternBitmap(upright);
     // Stored turned a quarter to the left; orientation 6 turns it back.
     FIBITMAP* stored = scene != nullptr ? FreeImage_Rotate(scene, 90.0) : nullptr;

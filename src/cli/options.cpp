@@ -22,7 +22,7 @@ std::string StripQuotes(std::string_view value) {
 }
 
 std::string ProfileText(const SettingRow& row, std::string_view value) {
-    if ((row.traits & kUnquoteInProfile) != 0) {
+    if ((row.Traits & kUnquoteInProfile) != 0) {
         return StripQuotes(value);
     }
     return std::string(Trim(value));
@@ -32,7 +32,7 @@ std::string ProfileText(const SettingRow& row, std::string_view value) {
 
 const SettingRow* FindOptionRow(std::string_view name) {
     for (const SettingRow& row : SettingRows()) {
-        if (!row.option.empty() && EqualsNoCase(row.option, name)) {
+        if (!row.Option.empty() && EqualsNoCase(row.Option, name)) {
             return &row;
         }
     }
@@ -41,7 +41,7 @@ const SettingRow* FindOptionRow(std::string_view name) {
 
 const SettingRow* FindProfileRow(std::string_view key) {
     for (const SettingRow& row : SettingRows()) {
-        const std::string_view word = row.profileKey.empty() ? row.option : row.profileKey;
+        const std::string_view word = row.ProfileKey.empty() ? row.Option : row.ProfileKey;
         if (!word.empty() && EqualsNoCase(word, key)) {
             return &row;
         }
@@ -50,29 +50,29 @@ const SettingRow* FindProfileRow(std::string_view key) {
 }
 
 bool IsFlagOption(const SettingRow& row) {
-    return row.reader == Reader::Switch;
+    return row.ValueReader == Reader::Switch;
 }
 
 void ApplyOptionValue(const SettingRow& row, std::string_view value, bool fromProfile) {
     if (HasSideEffect(row)) {
-        SetFieldNumber(row.sideField, Settings, row.sideValue);
+        SetFieldNumber(row.SideField, Settings, row.SideValue);
     }
-    switch (row.reader) {
+    switch (row.ValueReader) {
         case Reader::Keyword:
-            SetFieldNumber(row.field, Settings, KeywordValue(row.keywordTable, value));
+            SetFieldNumber(row.Field, Settings, KeywordValue(row.Keywords, value));
             break;
         case Reader::Integer:
-            SetFieldNumber(row.field, Settings, ReadOptionInteger(value));
+            SetFieldNumber(row.Field, Settings, ReadOptionInteger(value));
             break;
         case Reader::Float:
-            SetFieldNumber(row.field, Settings, ReadFloat(value));
+            SetFieldNumber(row.Field, Settings, ReadFloat(value));
             break;
         case Reader::Text:
-            SetFieldText(row.field, Settings,
+            SetFieldText(row.Field, Settings,
                          fromProfile ? ProfileText(row, value) : std::string(value));
             break;
         case Reader::Switch:
-            SetFieldNumber(row.field, Settings, row.flagValue);
+            SetFieldNumber(row.Field, Settings, row.FlagValue);
             break;
         case Reader::None:
             break;

@@ -24,16 +24,16 @@ namespace tarvik {
 namespace {
 
 struct RunPrinter {
-    bool quiet;
-    bool debug;
+    bool Quiet;
+    bool DebugLines;
 
     void Status(const std::string& line) const {
-        if (!quiet) {
+        if (!Quiet) {
             ConsoleLine(line);
         }
     }
     void Debug(std::string_view label, const std::string& value) const {
-        if (debug) {
+        if (DebugLines) {
             ConsoleLine(CatalogText("Debug", label) + value);
         }
     }
@@ -41,8 +41,8 @@ struct RunPrinter {
     // their option keyword, the float with two decimals.
     void Setting(std::string_view group, std::string_view key) const {
         const SettingRow* row = FindSetting(group, key);
-        if (debug && row != nullptr) {
-            Debug(row->debug, SettingDisplay(*row));
+        if (DebugLines && row != nullptr) {
+            Debug(row->Debug, SettingDisplay(*row));
         }
     }
     // The debug line, then whether the value lies in the setting's range.
@@ -52,12 +52,11 @@ struct RunPrinter {
         return row != nullptr && InRange(*row, Settings);
     }
     static std::string SettingDisplay(const SettingRow& row) {
-        if (row.keywordTable >= 0) {
-            return ValueKeyword(row.keywordTable,
-                                static_cast<int>(FieldNumber(row.field, Settings)));
+        if (row.Keywords >= 0) {
+            return ValueKeyword(row.Keywords, static_cast<int>(FieldNumber(row.Field, Settings)));
         }
-        if (IsFloatField(row.field)) {
-            return FormatFloat2(static_cast<float>(FieldNumber(row.field, Settings)));
+        if (IsFloatField(row.Field)) {
+            return FormatFloat2(static_cast<float>(FieldNumber(row.Field, Settings)));
         }
         return FieldText(row, Settings);
     }

@@ -128,7 +128,7 @@ TempFile::TempFile(const std::string& finalPath, Kind kind) : finalName_(NameOf(
     if (folderFd_ < 0) {
         return;
     }
-    if (kind == Kind::kNamed || !OpenUnnamed()) {
+    if (kind == Kind::Named || !OpenUnnamed()) {
         OpenNamed();
     }
 }
@@ -217,7 +217,7 @@ bool TempFile::Commit(Flush flush) {
     }
     const FileId id = IdOf(fd_);
     const bool unnamed = name_.empty();
-    const bool synced = flush == Flush::kNone || fsync(fd_) == 0;
+    const bool synced = flush == Flush::None || fsync(fd_) == 0;
     const bool linked = synced && (!unnamed || LinkUnnamed());
     const bool linkedAsFinal = linked && name_.empty();
     const bool closed = close(fd_) == 0;

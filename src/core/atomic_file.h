@@ -19,11 +19,11 @@ namespace tarvik {
 
 class TempFile {
   public:
-    // kAny tries an unnamed file first; kNamed goes straight to the named
+    // Any tries an unnamed file first; Named goes straight to the named
     // one, as on a file system that refuses unnamed files.
-    enum class Kind { kAny, kNamed };
+    enum class Kind { Any, Named };
 
-    explicit TempFile(const std::string& finalPath, Kind kind = Kind::kAny);
+    explicit TempFile(const std::string& finalPath, Kind kind = Kind::Any);
     ~TempFile();
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -35,12 +35,12 @@ class TempFile {
     const std::string& Name() const { return name_; }
 
     // Gives the file the final name, replacing what was there. With
-    // kToDisk the data reach the disk first, so a power cut cannot leave an
+    // ToDisk the data reach the disk first, so a power cut cannot leave an
     // empty file behind the name; image outputs skip that cost, a killed
     // process is covered by the rename alone. Fails, keeping the old file,
     // when the flush or the close reports an error.
-    enum class Flush { kToDisk, kNone };
-    bool Commit(Flush flush = Flush::kToDisk);
+    enum class Flush { ToDisk, None };
+    bool Commit(Flush flush = Flush::ToDisk);
 
   private:
     bool OpenUnnamed();
@@ -57,7 +57,7 @@ class TempFile {
 
 // Writes bytes to path through a TempFile.
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         TempFile::Flush flush = TempFile::Flush::kToDisk);
+                         TempFile::Flush flush = TempFile::Flush::ToDisk);
 
 // Writes all bytes to an open descriptor, retrying short writes.
 bool WriteAll(int fd, const void* data, std::size_t size);

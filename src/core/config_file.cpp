@@ -63,14 +63,14 @@ void AppendLine(std::string& out, std::string_view line) {
 
 void AppendKey(std::string& out, const SettingRow& row, const SettingsRecord& s) {
     const std::string value =
-        (row.traits & kWriteDefault) != 0 ? DefaultText(row, false) : FieldText(row, s);
-    AppendLine(out, std::string(row.key) + " = " + value);
+        (row.Traits & kWriteDefault) != 0 ? DefaultText(row, false) : FieldText(row, s);
+    AppendLine(out, std::string(row.Key) + " = " + value);
 }
 
 // The rows of one group, from first to one past the last.
 std::span<const SettingRow> GroupAt(std::span<const SettingRow> rows, std::size_t first) {
     std::size_t last = first;
-    while (last < rows.size() && rows[last].group == rows[first].group) {
+    while (last < rows.size() && rows[last].Group == rows[first].Group) {
         ++last;
     }
     return rows.subspan(first, last - first);
@@ -80,9 +80,9 @@ std::span<const SettingRow> GroupAt(std::span<const SettingRow> rows, std::size_
 // table order; formats not listed are left out.
 void AppendFormatKeys(std::string& out, std::span<const SettingRow> group,
                       const SettingsRecord& s) {
-    for (const std::string& format : FormatsOfGroup(group.front().group)) {
+    for (const std::string& format : FormatsOfGroup(group.front().Group)) {
         for (const SettingRow& row : group) {
-            if (!row.format.empty() && EqualsNoCase(row.format, format)) {
+            if (!row.Format.empty() && EqualsNoCase(row.Format, format)) {
                 AppendKey(out, row, s);
             }
         }
@@ -90,17 +90,17 @@ void AppendFormatKeys(std::string& out, std::span<const SettingRow> group,
 }
 
 void AppendGroup(std::string& out, std::span<const SettingRow> group, const SettingsRecord& s) {
-    AppendLine(out, "[" + std::string(group.front().group) + "]");
+    AppendLine(out, "[" + std::string(group.front().Group) + "]");
     bool formatsWritten = false;
     for (const SettingRow& row : group) {
-        if (!row.format.empty()) {
+        if (!row.Format.empty()) {
             if (!formatsWritten) {
                 AppendFormatKeys(out, group, s);
                 formatsWritten = true;
             }
             continue;
         }
-        if ((row.traits & kWindowGeometry) != 0 && s.General.SaveWindowPosition != 1) {
+        if ((row.Traits & kWindowGeometry) != 0 && s.General.SaveWindowPosition != 1) {
             continue;
         }
         AppendKey(out, row, s);
@@ -109,17 +109,17 @@ void AppendGroup(std::string& out, std::span<const SettingRow> group, const Sett
 }
 
 std::string MissingKeyDefault(const SettingRow& row) {
-    return row.readDef.empty() ? DefaultText(row, false) : std::string(row.readDef);
+    return row.ReadDefault.empty() ? DefaultText(row, false) : std::string(row.ReadDefault);
 }
 
 void ReadRow(const SettingRow& row, const IniText& ini, SettingsRecord& s) {
-    const std::string* value = FindIniValue(ini, row.group, row.key);
+    const std::string* value = FindIniValue(ini, row.Group, row.Key);
     if (value == nullptr) {
-        SetFieldText(row.field, s, MissingKeyDefault(row));
+        SetFieldText(row.Field, s, MissingKeyDefault(row));
         return;
     }
-    const bool trim = IsTextField(row.field) && (row.traits & kKeepBlanks) == 0;
-    SetFieldText(row.field, s, trim ? std::string(Trim(*value)) : *value);
+    const bool trim = IsTextField(row.Field) && (row.Traits & kKeepBlanks) == 0;
+    SetFieldText(row.Field, s, trim ? std::string(Trim(*value)) : *value);
 }
 
 void Upgrade(SettingsRecord& s) {

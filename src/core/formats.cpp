@@ -248,7 +248,7 @@ int OutputSaveFlags(std::string_view key, const OutputSettings& o) {
 
 int OutputBppSetting(std::string_view key, const SettingsRecord& settings) {
     const SettingRow* row = FindSetting("Output", UpperAscii(key) + " BPP");
-    return row == nullptr ? 0 : static_cast<int>(FieldNumber(row->field, settings));
+    return row == nullptr ? 0 : static_cast<int>(FieldNumber(row->Field, settings));
 }
 
 std::vector<std::string> BuildAcceptedExtensions() {

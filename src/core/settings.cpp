@@ -23,29 +23,29 @@ int Centred(int display, int window) {
 }  // namespace
 
 std::string DefaultText(const SettingRow& row, bool forCommandLine) {
-    if (forCommandLine && !row.cliDef.empty()) {
-        return std::string(row.cliDef);
+    if (forCommandLine && !row.CliDefault.empty()) {
+        return std::string(row.CliDefault);
     }
-    if (row.def == kDefaultNow) {
+    if (row.Default == kDefaultNow) {
         return std::to_string(LocalNow());
     }
-    if (row.def == kDefaultFirstInputFormat) {
+    if (row.Default == kDefaultFirstInputFormat) {
         return FirstOf(InputFormats);
     }
-    if (row.def == kDefaultFirstOutputFormat) {
+    if (row.Default == kDefaultFirstOutputFormat) {
         return FirstOf(OutputFormats);
     }
-    return std::string(row.def);
+    return std::string(row.Default);
 }
 
 SettingsRecord DefaultSettings(bool forCommandLine) {
     SettingsRecord fresh;
     for (const SettingRow& row : SettingRows()) {
         // The centred position depends on the size, which is set first.
-        if (row.def == kDefaultCentreX || row.def == kDefaultCentreY) {
+        if (row.Default == kDefaultCentreX || row.Default == kDefaultCentreY) {
             continue;
         }
-        SetFieldText(row.field, fresh, DefaultText(row, forCommandLine));
+        SetFieldText(row.Field, fresh, DefaultText(row, forCommandLine));
     }
     const DisplaySize display = PrimaryDisplaySize();
     fresh.Window.X = Centred(display.Width, fresh.Window.Width);

@@ -55,24 +55,24 @@ struct ValueRange {
 };
 
 struct SettingRow {
-    std::string_view group;
-    std::string_view key;
-    FieldRef field;
-    std::string_view def;          // built-in default (stored text form or a @ token)
-    std::string_view cliDef = {};  // command-line default where it differs
-    std::string_view readDef =
+    std::string_view Group;
+    std::string_view Key;
+    FieldRef Field;
+    std::string_view Default;          // built-in default (stored text form or a @ token)
+    std::string_view CliDefault = {};  // command-line default where it differs
+    std::string_view ReadDefault =
         {};  // default of a key missing from the config file, where it differs
-    std::string_view format = {};  // per-format key: written only for a listed format
-    std::string_view option = {};  // command-line option word, lower case
-    Reader reader = Reader::None;
-    int keywordTable = -1;             // for Reader::Keyword, printing and the Preferences list
-    int flagValue = 1;                 // the value a flag option stores
-    std::string_view profileKey = {};  // profile key where it differs from the option
-    FieldRef sideField = FlagRef{};    // switch set before the value is stored
-    int sideValue = 0;
-    unsigned traits = 0;
-    std::string_view debug = {};  // catalog key (group "Debug") of its debug line
-    ValueRange range = {};        // bounded values, where there are bounds
+    std::string_view Format = {};  // per-format key: written only for a listed format
+    std::string_view Option = {};  // command-line option word, lower case
+    Reader ValueReader = Reader::None;
+    int Keywords = -1;                 // for Reader::Keyword, printing and the Preferences list
+    int FlagValue = 1;                 // the value a flag option stores
+    std::string_view ProfileKey = {};  // profile key where it differs from the option
+    FieldRef SideField = FlagRef{};    // switch set before the value is stored
+    int SideValue = 0;
+    unsigned Traits = 0;
+    std::string_view Debug = {};  // catalog key (group "Debug") of its debug line
+    ValueRange Range = {};        // bounded values, where there are bounds
 };
 
 std::span<const SettingRow> SettingRows();

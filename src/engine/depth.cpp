@@ -218,7 +218,7 @@ bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const Out
     }
     const std::vector<std::uint8_t> file = BuildExactBmp(bitmap, {data, size});
     // An image output, like the others: whole or absent, without a flush.
-    return !file.empty() && WriteFileAtomically(path, file, TempFile::Flush::kNone);
+    return !file.empty() && WriteFileAtomically(path, file, TempFile::Flush::None);
 }
 
 }  // namespace tarvik

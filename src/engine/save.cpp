@@ -254,7 +254,7 @@ bool WriteOutput(FIBITMAP* bitmap, const std::string& path, const OutputTarget& 
     }
     TempFile tmp(path);
     const auto fif = static_cast<FREE_IMAGE_FORMAT>(target.FormatId);
-    return WriteImage(tmp, bitmap, fif, target.SaveFlags) && tmp.Commit(TempFile::Flush::kNone);
+    return WriteImage(tmp, bitmap, fif, target.SaveFlags) && tmp.Commit(TempFile::Flush::None);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ bool SaveJpeg(const QImage& picture, const std::string& path) {
     }
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                              static_cast<std::size_t>(bytes.size()));
-    return WriteFileAtomically(path, data, TempFile::Flush::kNone);
+    return WriteFileAtomically(path, data, TempFile::Flush::None);
 }
 
 // The close box ends the wait instead of closing: the window must still be

@@ -235,7 +235,7 @@ class Binary : public ::testing::Test {
     void SetUp() override {
         dir_ = MakeTempFolder("cli");
         ASSERT_FALSE(dir_.empty());
-        ASSERT_TRUE(WriteJpeg(dir_ + "a.jpg", {.width = 64, .height = 48}));
+        ASSERT_TRUE(WriteJpeg(dir_ + "a.jpg", {.Width = 64, .Height = 48}));
         ASSERT_TRUE(WriteJpeg(dir_ + "photo", {}));
         ASSERT_TRUE(WriteJpeg(dir_ + "pic.png", {}));
         ASSERT_TRUE(WriteFile(dir_ + "list.txt", dir_ + "a.jpg\n"));
@@ -243,8 +243,8 @@ class Binary : public ::testing::Test {
         ASSERT_EQ(mkdir((dir_ + "folder.jpg").c_str(), 0777), 0);
         ASSERT_EQ(mkdir((dir_ + "out").c_str(), 0777), 0);
         ASSERT_EQ(mkdir((dir_ + "pics").c_str(), 0777), 0);
-        ASSERT_TRUE(WriteJpeg(dir_ + "pics/p1.jpg", {.width = 30, .height = 20}));
-        ASSERT_TRUE(WriteJpeg(dir_ + "pics/p2.jpg", {.width = 20, .height = 30, .grey = true}));
+        ASSERT_TRUE(WriteJpeg(dir_ + "pics/p1.jpg", {.Width = 30, .Height = 20}));
+        ASSERT_TRUE(WriteJpeg(dir_ + "pics/p2.jpg", {.Width = 20, .Height = 30, .Grey = true}));
     }
 
     RunResult Run(const std::vector<std::string>& args) { return RunTarvik(args, dir_); }
@@ -355,13 +355,13 @@ TEST_F(Binary, EachRejectedJobPrintsOneErrorLineAndWritesNothing) {
             }
             SCOPED_TRACE(trace);
             const RunResult r = Run(args);
-            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.ExitCode, 1);
             const std::string detail = c.detail.empty() ? "" : c.detail + "\n";
-            EXPECT_EQ(r.err, std::string("Error: ") + c.error + "\n" + detail);
+            EXPECT_EQ(r.Err, std::string("Error: ") + c.error + "\n" + detail);
             if (quiet) {
-                EXPECT_EQ(r.out, "");
+                EXPECT_EQ(r.Out, "");
             }
-            EXPECT_EQ(r.out.find("Importing"), std::string::npos) << r.out;
+            EXPECT_EQ(r.Out.find("Importing"), std::string::npos) << r.Out;
         }
     }
     EXPECT_EQ(ListFolder(dir_), before);
@@ -370,14 +370,14 @@ TEST_F(Binary, EachRejectedJobPrintsOneErrorLineAndWritesNothing) {
 
 TEST_F(Binary, ParameterErrorsComeBeforeTheBanner) {
     const RunResult r = Run({"-i", "a.jpg", "--width"});
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.Out, "");
     const RunResult check = Run({"-i", "missing.jpg"});
-    EXPECT_EQ(Lines(check.out), Concat(Banner(), {"Preparing..."}));
+    EXPECT_EQ(Lines(check.Out), Concat(Banner(), {"Preparing..."}));
 }
 
 TEST_F(Binary, DebugLinesOfTheDefaultSettings) {
     const RunResult r = Run({"-d", "-i", "a.jpg"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const std::vector<std::string> want =
         Concat(Banner(), {
                              "Preparing...",
@@ -404,8 +404,8 @@ TEST_F(Binary, DebugLinesOfTheDefaultSettings) {
                              "Conversion complete",
                              "Files converted: 1 of 1",
                          });
-    EXPECT_EQ(Lines(r.out), want);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Lines(r.Out), want);
+    EXPECT_EQ(r.Err, "");
     EXPECT_TRUE(FileExists(dir_ + "a.bmp"));
 }
 
@@ -486,19 +486,19 @@ TEST_F(Binary, DebugLinesOfSwitchedOnSteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RunResult r = Run(Concat({"-d", "-i", "a.jpg", "-o", "out"}, c.args));
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Between(Lines(r.out), c.lines.front(), c.lines.back()), c.lines) << r.out;
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_EQ(Between(Lines(r.Out), c.lines.front(), c.lines.back()), c.lines) << r.Out;
     }
 }
 
 TEST_F(Binary, HalfSizeByPercent) {
     const RunResult r = Run({"-q", "-i", "a.jpg", "-o", "out", "--width=50", "--width-unit=percent",
                              "--height=50", "--height-unit=percent"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const test::BmpHeader h = ParseBmpHeader(ReadFile(dir_ + "out/a.bmp"));
-    ASSERT_TRUE(h.valid);
-    EXPECT_EQ(h.width, 32);
-    EXPECT_EQ(h.height, 24);
+    ASSERT_TRUE(h.Valid);
+    EXPECT_EQ(h.Width, 32);
+    EXPECT_EQ(h.Height, 24);
 }
 
 TEST_F(Binary, InputsThatAddNothingStopTheRun) {
@@ -507,15 +507,15 @@ TEST_F(Binary, InputsThatAddNothingStopTheRun) {
     for (const char* input : {"pic.png", "list.txt"}) {
         SCOPED_TRACE(input);
         const RunResult r = Run({"-i", input});
-        EXPECT_EQ(r.exitCode, 2);
-        const std::vector<std::string> lines = Lines(r.out);
+        EXPECT_EQ(r.ExitCode, 2);
+        const std::vector<std::string> lines = Lines(r.Out);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[lines.size() - 3], "Import complete, new files added: 0");
         EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), stopped);
         const RunResult quiet = Run({"-q", "-i", input});
-        EXPECT_EQ(quiet.exitCode, 2);
-        EXPECT_EQ(Lines(quiet.out), stopped);
-        EXPECT_EQ(quiet.err, "");
+        EXPECT_EQ(quiet.ExitCode, 2);
+        EXPECT_EQ(Lines(quiet.Out), stopped);
+        EXPECT_EQ(quiet.Err, "");
     }
     EXPECT_FALSE(FileExists(dir_ + "a.bmp"));
 }
@@ -539,8 +539,8 @@ TEST_F(Binary, PatternsAndSeveralInputs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
         const RunResult r = Run(c.args);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Lines(r.out).back(), c.total);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_EQ(Lines(r.Out).back(), c.total);
         for (const std::string& file : c.written) {
             EXPECT_TRUE(FileExists(dir_ + file)) << file;
             std::remove((dir_ + file).c_str());
@@ -550,20 +550,20 @@ TEST_F(Binary, PatternsAndSeveralInputs) {
 
 TEST_F(Binary, RelativeFoldersFollowTheCurrentDirectory) {
     const RunResult bare = Run({"-q", "-i", "a.jpg"});
-    ASSERT_EQ(bare.exitCode, 0) << bare.err;
+    ASSERT_EQ(bare.ExitCode, 0) << bare.Err;
     EXPECT_TRUE(FileExists(dir_ + "a.bmp"));
     const RunResult out = Run({"-q", "-i", "a.jpg", "-o", "out"});
-    ASSERT_EQ(out.exitCode, 0) << out.err;
+    ASSERT_EQ(out.ExitCode, 0) << out.Err;
     EXPECT_TRUE(FileExists(dir_ + "out/a.bmp"));
 }
 
 TEST_F(Binary, QuietRunsPrintOnlyThePausePrompt) {
     const RunResult quiet = Run({"-q", "-i", "a.jpg", "-o", "out"});
-    EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.ExitCode, 0);
+    EXPECT_EQ(quiet.Out, "");
     const RunResult paused = Run({"-q", "-p", "-i", "a.jpg", "-o", "out"});
-    EXPECT_EQ(paused.exitCode, 0);
-    EXPECT_EQ(paused.out, "Press any key to exit.\n");
+    EXPECT_EQ(paused.ExitCode, 0);
+    EXPECT_EQ(paused.Out, "Press any key to exit.\n");
 }
 
 TEST_F(Binary, ACommandLineJobLeavesTheConfigurationAlone) {
@@ -571,21 +571,21 @@ TEST_F(Binary, ACommandLineJobLeavesTheConfigurationAlone) {
     setenv("XDG_CONFIG_HOME", home.c_str(), 1);
     const RunResult r = Run({"-q", "-i", "a.jpg", "--width=9", "--height=9"});
     unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_TRUE(ListFolder(home).empty());
 }
 
 TEST_F(Binary, VersionAndHelpAsTheFirstParameter) {
     for (const char* word : {"-v", "-V", "--version", "--VERSION=x"}) {
         const RunResult r = Run({word});
-        EXPECT_EQ(r.exitCode, 0) << word;
-        EXPECT_EQ(r.out, "2.8\n") << word;
-        EXPECT_EQ(r.err, "") << word;
+        EXPECT_EQ(r.ExitCode, 0) << word;
+        EXPECT_EQ(r.Out, "2.8\n") << word;
+        EXPECT_EQ(r.Err, "") << word;
     }
     const RunResult help = Run({"-h"});
-    EXPECT_EQ(help.exitCode, 0);
-    const std::vector<std::string> lines = Lines(help.out);
-    ASSERT_EQ(lines.size(), 36u) << help.out;
+    EXPECT_EQ(help.ExitCode, 0);
+    const std::vector<std::string> lines = Lines(help.Out);
+    ASSERT_EQ(lines.size(), 36u) << help.Out;
     EXPECT_EQ(lines[0], " ");
     EXPECT_EQ(lines[1], "Usage: tarvik -i <filename> [options]");
     EXPECT_EQ(lines[3], "  tarvik -i example.jpg");
@@ -597,14 +597,14 @@ TEST_F(Binary, VersionAndHelpAsTheFirstParameter) {
         EXPECT_EQ(line.find('%'), std::string::npos) << line;
     }
     for (const char* word : {"-?", "--help", "--HELP"}) {
-        EXPECT_EQ(Run({word}).out, help.out) << word;
+        EXPECT_EQ(Run({word}).Out, help.Out) << word;
     }
 
     // Later on the command line they are unknown words.
     const RunResult job = Run({"-i", "a.jpg", "-o", "out", "-v", "-h"});
-    EXPECT_EQ(job.exitCode, 0);
-    EXPECT_EQ(Lines(job.out).front(), "Quorvane JPG to BMP 2.8");
-    EXPECT_EQ(Lines(job.out).back(), "Files converted: 1 of 1");
+    EXPECT_EQ(job.ExitCode, 0);
+    EXPECT_EQ(Lines(job.Out).front(), "Quorvane JPG to BMP 2.8");
+    EXPECT_EQ(Lines(job.Out).back(), "Files converted: 1 of 1");
 }
 
 }  // namespace

@@ -113,9 +113,9 @@ std::string Culprits(const std::vector<std::string>& files) {
     std::string names;
     for (const std::string& f : files) {
         const RunResult r = Convert({f}).run;
-        if (r.signal != 0 || r.timedOut) {
+        if (r.Signal != 0 || r.TimedOut) {
             names +=
-                " " + f + (r.timedOut ? " (hang)" : " (signal " + std::to_string(r.signal) + ")");
+                " " + f + (r.TimedOut ? " (hang)" : " (signal " + std::to_string(r.Signal) + ")");
         }
     }
     return names;
@@ -124,22 +124,22 @@ std::string Culprits(const std::vector<std::string>& files) {
 // Every input has a result, the exit status agrees with the results, each
 // converted input left one valid BMP and nothing else is in the folder.
 void CheckBatch(const std::vector<std::string>& files, const BatchRun& b) {
-    const std::map<std::string, bool> results = Results(b.run.out);
+    const std::map<std::string, bool> results = Results(b.run.Out);
     std::vector<std::string> expected;
     bool all = true;
     for (const std::string& f : files) {
         const auto it = results.find(FileName(f));
-        ASSERT_NE(it, results.end()) << f << ": no result line\n" << b.run.out;
+        ASSERT_NE(it, results.end()) << f << ": no result line\n" << b.run.Out;
         const std::string bmp = Stem(f) + ".bmp";
         if (it->second) {
             expected.push_back(bmp);
-            EXPECT_TRUE(ParseBmpHeader(ReadFile(b.outFolder + bmp)).valid) << f;
+            EXPECT_TRUE(ParseBmpHeader(ReadFile(b.outFolder + bmp)).Valid) << f;
         }
         all = all && it->second;
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(ListFolder(b.outFolder), expected) << "only the converted files' BMPs may be left";
-    EXPECT_EQ(b.run.exitCode, all ? 0 : 2) << b.run.err;
+    EXPECT_EQ(b.run.ExitCode, all ? 0 : 2) << b.run.Err;
 }
 
 class CorpusTest : public ::testing::Test {
@@ -160,7 +160,7 @@ TEST_F(CorpusTest, EveryFileIsConvertedOrReportedWithoutCrashOrHang) {
     for (const auto& files : found.batches) {
         SCOPED_TRACE(fs::path(files.front()).parent_path().string());
         const BatchRun b = Convert(files);
-        if (b.run.signal != 0 || b.run.timedOut) {
+        if (b.run.Signal != 0 || b.run.TimedOut) {
             ADD_FAILURE() << "the binary crashed or hung on:" << Culprits(files);
             continue;
         }
@@ -169,7 +169,7 @@ TEST_F(CorpusTest, EveryFileIsConvertedOrReportedWithoutCrashOrHang) {
     // An empty input fails the run's input check before anything converts.
     for (const std::string& f : found.empty) {
         const BatchRun b = Convert({f});
-        EXPECT_EQ(b.run.exitCode, 1) << f << "\n" << b.run.out << b.run.err;
+        EXPECT_EQ(b.run.ExitCode, 1) << f << "\n" << b.run.Out << b.run.Err;
         EXPECT_TRUE(ListFolder(b.outFolder).empty()) << f;
     }
 }
@@ -188,12 +188,12 @@ TEST_F(CorpusTest, EveryExifOrientationComesOutUpright) {
     }
     ASSERT_EQ(files.size(), 18u);
     const BatchRun b = Convert(files);
-    ASSERT_EQ(b.run.exitCode, 0) << b.run.out << b.run.err;
+    ASSERT_EQ(b.run.ExitCode, 0) << b.run.Out << b.run.Err;
     for (const std::string& f : files) {
         const BmpHeader h = ParseBmpHeader(ReadFile(b.outFolder + Stem(f) + ".bmp"));
         const bool landscape = FileName(f).rfind("Landscape", 0) == 0;
-        EXPECT_EQ(h.width, landscape ? 1800 : 1200) << f;
-        EXPECT_EQ(std::abs(h.height), landscape ? 1200 : 1800) << f;
+        EXPECT_EQ(h.Width, landscape ? 1800 : 1200) << f;
+        EXPECT_EQ(std::abs(h.Height), landscape ? 1200 : 1800) << f;
     }
 }
 

@@ -37,21 +37,21 @@ TEST(DrawingModule, ExportsOneEntryAndTheProgramExportsNothingOfItsOwn) {
     const std::string module = BuildFolder() + "libtarvik-draw.so";
     RunResult r =
         RunProgram({"/usr/bin/nm", "-D", "--defined-only", "--format=just-symbols", module});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(Words(r.out), std::vector<std::string>{"tarvik_drawing_module"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Words(r.Out), std::vector<std::string>{"tarvik_drawing_module"});
 
     r = RunProgram({"/usr/bin/nm", "-DC", "--defined-only", TARVIK_BINARY});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out.find("tarvik"), std::string::npos) << r.out;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out.find("tarvik"), std::string::npos) << r.Out;
 }
 
 // The module takes its inputs as arguments: a copy of the program's records
 // inside it would silently read defaults instead of the job's settings.
 TEST(DrawingModule, CarriesNoCopyOfTheProgramsRecords) {
     const RunResult r = RunProgram({"/usr/bin/nm", "-C", BuildFolder() + "libtarvik-draw.so"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
     for (const char* record : {"tarvik::Settings", "tarvik::Job", "tarvik::InputList"}) {
-        for (const std::string& line : Lines(r.out)) {
+        for (const std::string& line : Lines(r.Out)) {
             EXPECT_FALSE(line.ends_with(std::string(" ") + record)) << line;
         }
     }
@@ -77,8 +77,8 @@ TEST(DrawingModule, IsLoadedOnlyByAJobThatDraws) {
                                          "-i"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const RunResult r = RunProgram(argv, dir);
-        EXPECT_EQ(r.err.find("libtarvik-draw.so") != std::string::npos, c.loads) << c.args.back();
-        EXPECT_EQ(r.err.find("libcairo") != std::string::npos, c.loads) << c.args.back();
+        EXPECT_EQ(r.Err.find("libtarvik-draw.so") != std::string::npos, c.loads) << c.args.back();
+        EXPECT_EQ(r.Err.find("libcairo") != std::string::npos, c.loads) << c.args.back();
     }
 }
 
@@ -91,7 +91,7 @@ class WithoutModule : public ::testing::Test {
         std::filesystem::create_directory(dir_ + "bin");
         std::filesystem::copy_file(TARVIK_BINARY, dir_ + "bin/tarvik");
         ASSERT_TRUE(test::WriteJpeg(dir_ + "photo.jpg", {}));
-        ASSERT_TRUE(test::WriteJpeg(dir_ + "mark.jpg", {.width = 8, .height = 8}));
+        ASSERT_TRUE(test::WriteJpeg(dir_ + "mark.jpg", {.Width = 8, .Height = 8}));
     }
 
     RunResult Run(std::vector<std::string> args) {
@@ -112,12 +112,12 @@ TEST_F(WithoutModule, AFrameOrPictureWatermarkFailsTheFileAndSaysWhy) {
         std::vector<std::string> args = {"-d", "-i", "photo.jpg"};
         args.insert(args.end(), job.begin(), job.end());
         const RunResult r = Run(args);
-        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
-        const std::vector<std::string> out = Lines(r.out);
+        EXPECT_EQ(r.ExitCode, 2) << r.Out << r.Err;
+        const std::vector<std::string> out = Lines(r.Out);
         ASSERT_GE(out.size(), 2u);
         EXPECT_EQ(out[out.size() - 2], "Not OK");
         EXPECT_EQ(out.back(), "Conversion stopped");
-        EXPECT_EQ(r.err, "Not converted: " + dir_ +
+        EXPECT_EQ(r.Err, "Not converted: " + dir_ +
                              "photo.jpg (The drawing part of the program is not installed)\n");
         EXPECT_FALSE(FileExists(dir_ + "photo.bmp"));
     }
@@ -125,15 +125,15 @@ TEST_F(WithoutModule, AFrameOrPictureWatermarkFailsTheFileAndSaysWhy) {
 
 TEST_F(WithoutModule, ATextWatermarkIsRefusedForTheMissingModuleNotTheFont) {
     const RunResult r = Run({"-q", "-i", "photo.jpg", "--wm-text=Mark", "--wm-font=Arial"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Error: The drawing part of the program is not installed\n");
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Err, "Error: The drawing part of the program is not installed\n");
     EXPECT_EQ(ListFolder(dir_), (std::vector<std::string>{"bin", "mark.jpg", "photo.jpg"}));
 }
 
 TEST_F(WithoutModule, APlainConversionNeedsNoModule) {
     const RunResult r = Run({"-q", "-i", "photo.jpg", "--width=50", "--width-unit=percent",
                              "--height=50", "--height-unit=percent"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_TRUE(FileExists(dir_ + "photo.bmp"));
 }
 

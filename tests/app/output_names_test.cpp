@@ -30,10 +30,10 @@ using test::RunTarvik;
 // which photo it came from.
 test::JpegSpec Picture(int k) {
     const auto u = static_cast<unsigned>(k);
-    return {.width = 40 + u,
-            .height = 30 + u,
-            .pattern = test::Pattern::Flat,
-            .rgb = 0x102030u * u ^ 0xA05000u};
+    return {.Width = 40 + u,
+            .Height = 30 + u,
+            .Picture = test::Pattern::Flat,
+            .Rgb = 0x102030u * u ^ 0xA05000u};
 }
 
 using Files = std::vector<std::pair<std::string, int>>;  // path -> picture
@@ -219,7 +219,7 @@ class OutputNames : public ::testing::Test {
             ASSERT_TRUE(test::WriteJpeg(dir + "p" + std::to_string(k) + ".jpg", Picture(k)));
         }
         const RunResult r = RunTarvik({"-q", "-i", "p*.jpg"}, dir);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
         for (int k = 1; k <= 9; ++k) {
             reference_[k] = ReadFile(dir + "p" + std::to_string(k) + ".bmp");
             ASSERT_EQ(reference_[k].substr(0, 2), "BM");
@@ -254,14 +254,14 @@ class OutputNames : public ::testing::Test {
 
     void Check(const Case& c, const std::string& dir, const RunResult& r,
                const std::map<std::string, std::string>& before) {
-        EXPECT_EQ(r.exitCode, c.exit) << r.err;
+        EXPECT_EQ(r.ExitCode, c.exit) << r.Err;
         std::vector<std::string> errors;
         for (const std::string& line : c.errors) {
             errors.push_back(Fill(line, dir));
         }
-        EXPECT_EQ(Lines(r.err), errors);
-        ASSERT_FALSE(Lines(r.out).empty());
-        EXPECT_EQ(Lines(r.out).back(), c.last);
+        EXPECT_EQ(Lines(r.Err), errors);
+        ASSERT_FALSE(Lines(r.Out).empty());
+        EXPECT_EQ(Lines(r.Out).back(), c.last);
 
         std::map<std::string, std::string> after = FilesUnder(dir);
         for (const auto& [path, k] : c.photos) {

@@ -43,7 +43,7 @@ bool WritesInto(pid_t pid, const std::string& folder) {
 
 TEST(Signals, AnInterruptedOrKilledSaveLeavesNothingPartial) {
     const std::string dir = MakeTempFolder("signal");
-    ASSERT_TRUE(WriteJpeg(dir + "big.jpg", {.width = 6000, .height = 4000, .quality = 60}));
+    ASSERT_TRUE(WriteJpeg(dir + "big.jpg", {.Width = 6000, .Height = 4000, .Quality = 60}));
     // SIGKILL cannot be handled: only an unnamed temporary file keeps the
     // folder clean then.
     for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
@@ -74,13 +74,13 @@ TEST(Signals, AnInterruptedOrKilledSaveLeavesNothingPartial) {
 
 TEST(Signals, AFileSizeLimitFailsTheSaveAndKeepsTheOldOutput) {
     const std::string dir = MakeTempFolder("fsize");
-    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.width = 400, .height = 300}));
+    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.Width = 400, .Height = 300}));
     ASSERT_TRUE(WriteFile(dir + "photo.bmp", "previous output"));
     // 64 blocks of 512 bytes: far less than the 360 KB the BMP needs.
     const RunResult r = RunProgram(
         {"/bin/sh", "-c", "ulimit -f 64; exec \"$0\" -q -i photo.jpg", TARVIK_BINARY}, dir);
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_EQ(r.Signal, 0);
+    EXPECT_EQ(r.ExitCode, 2) << r.Out << r.Err;
     EXPECT_EQ(ReadFile(dir + "photo.bmp"), "previous output");
     EXPECT_EQ(ListFolder(dir), (std::vector<std::string>{"photo.bmp", "photo.jpg"}));
 }
@@ -88,11 +88,11 @@ TEST(Signals, AFileSizeLimitFailsTheSaveAndKeepsTheOldOutput) {
 TEST(Signals, AnRleOutputCutShortByTheFileSizeLimitIsNotConverted) {
     // The last buffered write of an 8-bit RLE output is the one that fails.
     const std::string dir = MakeTempFolder("fsize-rle");
-    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.width = 400, .height = 300}));
+    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.Width = 400, .Height = 300}));
     const std::vector<std::string> args = {"-q", "-i", "photo.jpg", "--bmp-bpp=8",
                                            "--bmp-compression=rle"};
     RunResult r = RunTarvik(args, dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const std::size_t size = ReadFile(dir + "photo.bmp").size();
     ASSERT_TRUE(WriteFile(dir + "photo.bmp", "previous output"));
     const std::string blocks = std::to_string((size - 1) / 512);
@@ -101,8 +101,8 @@ TEST(Signals, AnRleOutputCutShortByTheFileSizeLimitIsNotConverted) {
         command += " " + a;
     }
     r = RunProgram({"/bin/sh", "-c", command, TARVIK_BINARY}, dir);
-    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
-    EXPECT_EQ(r.err,
+    EXPECT_EQ(r.ExitCode, 2) << r.Out << r.Err;
+    EXPECT_EQ(r.Err,
               "Not converted: " + dir + "photo.jpg (The output file could not be written)\n");
     EXPECT_EQ(ReadFile(dir + "photo.bmp"), "previous output");
     EXPECT_EQ(ListFolder(dir), (std::vector<std::string>{"photo.bmp", "photo.jpg"}));

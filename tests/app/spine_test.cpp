@@ -25,7 +25,7 @@ Image LoadBmp(const std::string& path) {
 std::string ReferencePixels(const std::string& jpeg, const std::string& folder) {
     const RunResult r =
         RunProgram({"/bin/sh", "-c", "djpeg -bmp '" + jpeg + "' > ref.bmp"}, folder);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
     return BmpPixelData(ReadFile(folder + "ref.bmp"));
 }
 
@@ -51,9 +51,9 @@ TEST(Spine, NoOpConversionMatchesTheReferenceDecoder) {
         int bpp;
     };
     const Case cases[] = {
-        {"colour", {.width = 97, .height = 61}, 24},
-        {"grey", {.width = 97, .height = 61, .grey = true}, 8},
-        {"photo", {.width = 640, .height = 480, .quality = 75}, 24},
+        {"colour", {.Width = 97, .Height = 61}, 24},
+        {"grey", {.Width = 97, .Height = 61, .Grey = true}, 8},
+        {"photo", {.Width = 640, .Height = 480, .Quality = 75}, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,14 +61,14 @@ TEST(Spine, NoOpConversionMatchesTheReferenceDecoder) {
         ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", c.shape));
         ASSERT_EQ(mkdir((dir + "out").c_str(), 0777), 0);
         const RunResult r = RunTarvik({"-i", dir + "photo.jpg", "-o", dir + "out"});
-        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        ASSERT_EQ(r.ExitCode, 0) << r.Out << r.Err;
         const std::string bmp = ReadFile(dir + "out/photo.bmp");
         const BmpHeader h = ParseBmpHeader(bmp);
-        ASSERT_TRUE(h.valid);
-        EXPECT_EQ(h.bpp, c.bpp);
-        EXPECT_EQ(h.width, static_cast<int>(c.shape.width));
-        EXPECT_EQ(h.height, static_cast<int>(c.shape.height));
-        EXPECT_EQ(h.fileSize, bmp.size());
+        ASSERT_TRUE(h.Valid);
+        EXPECT_EQ(h.Bpp, c.bpp);
+        EXPECT_EQ(h.Width, static_cast<int>(c.shape.Width));
+        EXPECT_EQ(h.Height, static_cast<int>(c.shape.Height));
+        EXPECT_EQ(h.FileSize, bmp.size());
         EXPECT_TRUE(BmpPixelData(bmp) == ReferencePixels(dir + "photo.jpg", dir));
     }
 }
@@ -77,14 +77,14 @@ TEST(Spine, ExifOrientationIsWrittenUpright) {
     // Stored quadrants: red, green on top; blue, white below. Orientation 6
     // means the stored picture must turn a quarter clockwise to be upright.
     const std::string dir = MakeTempFolder("spine-orientation");
-    ASSERT_TRUE(WriteJpeg(dir + "turned.jpg", {.width = 80,
-                                               .height = 40,
-                                               .orientation = 6,
-                                               .quality = 95,
-                                               .pattern = Pattern::Quadrants}));
+    ASSERT_TRUE(WriteJpeg(dir + "turned.jpg", {.Width = 80,
+                                               .Height = 40,
+                                               .Orientation = 6,
+                                               .Quality = 95,
+                                               .Picture = Pattern::Quadrants}));
     const RunResult r = RunTarvik({"-q", "-i", dir + "turned.jpg"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
     const Image out = LoadBmp(dir + "turned.bmp");
     ASSERT_TRUE(out);
     ASSERT_EQ(FreeImage_GetWidth(out.get()), 40u);
@@ -99,9 +99,9 @@ TEST(Spine, WithoutOutputFolderTheBmpLandsBesideTheInput) {
     const std::string dir = MakeTempFolder("spine-beside");
     ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {}));
     const RunResult r = RunTarvik({"-i", dir + "photo.jpg"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_TRUE(FileExists(dir + "photo.bmp"));
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> lines = Lines(r.Out);
     const std::vector<std::string> status = {
         "Preparing...",  "Importing...",        "Import complete, new files added: 1",
         "Converting...", "Conversion complete", "Files converted: 1 of 1",
@@ -110,7 +110,7 @@ TEST(Spine, WithoutOutputFolderTheBmpLandsBesideTheInput) {
     EXPECT_EQ(lines[0], "Quorvane JPG to BMP 2.8");
     EXPECT_EQ(lines[3], " ");
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()), status);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.Err, "");
 }
 
 TEST(Spine, BadInputsAreReportedNotConverted) {
@@ -139,13 +139,13 @@ TEST(Spine, BadInputsAreReportedNotConverted) {
         const std::string dir = MakeTempFolder(std::string("spine-bad-") + c.name);
         ASSERT_TRUE(WriteFile(dir + "bad.jpg", c.bytes));
         const RunResult r = RunTarvik({"-d", "-i", dir + "bad.jpg"});
-        EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
-        EXPECT_EQ(r.signal, 0);
-        const std::vector<std::string> lines = Lines(r.out);
+        EXPECT_EQ(r.ExitCode, 2) << r.Out << r.Err;
+        EXPECT_EQ(r.Signal, 0);
+        const std::vector<std::string> lines = Lines(r.Out);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "Conversion stopped");
         EXPECT_EQ(lines[lines.size() - 2], "Not OK");
-        EXPECT_EQ(r.err, "Not converted: " + dir + "bad.jpg (" + c.reason + ")\n");
+        EXPECT_EQ(r.Err, "Not converted: " + dir + "bad.jpg (" + c.reason + ")\n");
         EXPECT_EQ(ListFolder(dir), std::vector<std::string>{"bad.jpg"});  // nothing else written
     }
 }
@@ -154,10 +154,10 @@ TEST(Spine, OneBadFileAmongGoodOnesIsOnlyMissingFromTheCount) {
     const std::string dir = MakeTempFolder("spine-mixed");
     ASSERT_TRUE(WriteJpeg(dir + "a.jpg", {}));
     ASSERT_TRUE(WriteFile(dir + "b.jpg", "not a jpeg"));
-    ASSERT_TRUE(WriteJpeg(dir + "c.jpg", {.grey = true}));
+    ASSERT_TRUE(WriteJpeg(dir + "c.jpg", {.Grey = true}));
     const RunResult r = RunTarvik({"-i", dir + "a.jpg", dir + "b.jpg", dir + "c.jpg"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.out.find("Files converted: 2 of 3\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Out.find("Files converted: 2 of 3\n"), std::string::npos) << r.Out;
     EXPECT_TRUE(FileExists(dir + "a.bmp"));
     EXPECT_FALSE(FileExists(dir + "b.bmp"));
     EXPECT_TRUE(FileExists(dir + "c.bmp"));
@@ -169,13 +169,13 @@ TEST(Spine, MasksNeverOverwriteTheInputAndMayNameSubfolders) {
     const std::string original = ReadFile(dir + "photo.jpg");
 
     RunResult r = RunTarvik({"-q", "-i", dir + "photo.jpg", "--filename-mask=%filename%.jpg"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.out, "Conversion stopped\n");
-    EXPECT_EQ(r.err, "Not converted: " + dir + "photo.jpg (The output would replace the input)\n");
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Out, "Conversion stopped\n");
+    EXPECT_EQ(r.Err, "Not converted: " + dir + "photo.jpg (The output would replace the input)\n");
     EXPECT_EQ(ReadFile(dir + "photo.jpg"), original);
 
     r = RunTarvik({"-q", "-i", dir + "photo.jpg", "--filename-mask=%yyyy%/raw/%filename%.%ext%"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
     std::vector<std::string> years = ListFolder(dir);
     std::erase(years, "photo.jpg");
     ASSERT_EQ(years.size(), 1u);
@@ -186,12 +186,12 @@ TEST(Spine, FrameAndWatermarkAreDrawnByTheLoadedModule) {
     const std::string dir = MakeTempFolder("spine-drawing");
     ASSERT_TRUE(WriteJpeg(
         dir + "flat.jpg",
-        {.width = 200, .height = 100, .quality = 100, .pattern = Pattern::Flat, .rgb = 0x808080}));
+        {.Width = 200, .Height = 100, .Quality = 100, .Picture = Pattern::Flat, .Rgb = 0x808080}));
     const RunResult r = RunTarvik(
         {"-q", "-i", dir + "flat.jpg", "--fr-solid-top=10", "--fr-solid-top-color=FF0000",
          "--wm-text=Mark", "--wm-font=Arial", "--wm-back-color=0000FF", "--wm-back-opacity=255",
          "--wm-text-position=bottomleft", "--wm-text-x-offset=0", "--wm-text-y-offset=0"});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const Image out = LoadBmp(dir + "flat.bmp");
     ASSERT_TRUE(out);
     EXPECT_TRUE(Near(PixelAt(out.get(), 100, 4), {255, 0, 0}));  // top band
@@ -201,11 +201,11 @@ TEST(Spine, FrameAndWatermarkAreDrawnByTheLoadedModule) {
 
 TEST(Spine, TheExecutableLinksNoGuiToolkit) {
     const RunResult r = RunProgram({"/usr/bin/ldd", TARVIK_BINARY});
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.find("libQt"), std::string::npos) << r.out;
+    ASSERT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out.find("libQt"), std::string::npos) << r.Out;
     // Nor the drawing libraries: they come with the module, when needed.
-    EXPECT_EQ(r.out.find("libcairo"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("libpango"), std::string::npos) << r.out;
+    EXPECT_EQ(r.Out.find("libcairo"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("libpango"), std::string::npos) << r.Out;
 }
 
 TEST(Spine, OutputNamesAsLongAsTheFileSystemAllowsSave) {
@@ -214,30 +214,30 @@ TEST(Spine, OutputNamesAsLongAsTheFileSystemAllowsSave) {
         const std::string stem(length - 4, 'p');
         ASSERT_TRUE(WriteJpeg(dir + stem + ".jpg", {}));
         const RunResult r = RunTarvik({"-q", "-i", stem + ".jpg"}, dir);
-        EXPECT_EQ(r.exitCode, 0) << length << ": " << r.err;
+        EXPECT_EQ(r.ExitCode, 0) << length << ": " << r.Err;
         EXPECT_TRUE(FileExists(dir + stem + ".bmp")) << length;
     }
 }
 
 TEST(Spine, ResizingBeyondTheDecodeLimitIsRefusedBeforeItIsDone) {
     const std::string dir = MakeTempFolder("spine-resize-limit");
-    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.width = 200, .height = 100}));
+    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.Width = 200, .Height = 100}));
     const RunResult r =
         RunTarvik({"-q", "-i", "photo.jpg", "--width=40000", "--height=40000"}, dir);
-    EXPECT_EQ(r.exitCode, 2) << r.out;
-    EXPECT_EQ(r.err, "Not converted: " + dir + "photo.jpg (The image is larger than the limit)\n");
+    EXPECT_EQ(r.ExitCode, 2) << r.Out;
+    EXPECT_EQ(r.Err, "Not converted: " + dir + "photo.jpg (The image is larger than the limit)\n");
     EXPECT_EQ(ListFolder(dir), std::vector<std::string>{"photo.jpg"});
 }
 
 TEST(Spine, QuietRunsStayQuietWithHugeFontSizes) {
     // The drawing library warns on stderr for fonts it cannot scale.
     const std::string dir = MakeTempFolder("spine-font-size");
-    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.width = 200, .height = 100}));
+    ASSERT_TRUE(WriteJpeg(dir + "photo.jpg", {.Width = 200, .Height = 100}));
     for (const char* size : {"--wm-font-size=50000", "--wm-font-size=2000000"}) {
         const RunResult r = RunTarvik({"-q", "-i", "photo.jpg", "--wm-text=Hello", size}, dir);
-        EXPECT_EQ(r.exitCode, 0) << size;
-        EXPECT_EQ(r.out, "") << size;
-        EXPECT_EQ(r.err, "") << size;
+        EXPECT_EQ(r.ExitCode, 0) << size;
+        EXPECT_EQ(r.Out, "") << size;
+        EXPECT_EQ(r.Err, "") << size;
     }
 }
 

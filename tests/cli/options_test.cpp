@@ -114,8 +114,8 @@ TEST(Options, EveryDocumentedWordIsBoundWithItsReader) {
             ADD_FAILURE() << word << " is not bound";
             return -1;
         }
-        EXPECT_EQ(row->reader, reader) << word;
-        return row->keywordTable;
+        EXPECT_EQ(row->ValueReader, reader) << word;
+        return row->Keywords;
     };
     for (const KeywordOption& k : kKeywordOptions) {
         EXPECT_EQ(expect(k.word, Reader::Keyword), k.table) << k.word;
@@ -133,8 +133,8 @@ TEST(Options, EveryDocumentedWordIsBoundWithItsReader) {
 
     std::set<std::string> bound;
     for (const SettingRow& row : SettingRows()) {
-        if (!row.option.empty()) {
-            bound.insert(std::string(row.option));
+        if (!row.Option.empty()) {
+            bound.insert(std::string(row.Option));
         }
     }
     EXPECT_EQ(bound, documented);

@@ -40,7 +40,7 @@ class Profile : public ::testing::Test {
 std::vector<std::string> Snapshot(const SettingsRecord& s) {
     std::vector<std::string> out;
     for (const SettingRow& row : SettingRows()) {
-        out.push_back(std::string(row.key) + "=" + FieldText(row, s));
+        out.push_back(std::string(row.Key) + "=" + FieldText(row, s));
     }
     return out;
 }

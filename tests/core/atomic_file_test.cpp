@@ -26,7 +26,7 @@ struct KindCase {
     const char* name;
     Kind kind;
 };
-constexpr KindCase kKinds[] = {{"unnamed where possible", Kind::kAny}, {"named", Kind::kNamed}};
+constexpr KindCase kKinds[] = {{"unnamed where possible", Kind::Any}, {"named", Kind::Named}};
 
 TEST(TempFile, CreatesAndReplacesWholeFilesAndLeavesNothingElse) {
     for (const KindCase& k : kKinds) {
@@ -36,7 +36,7 @@ TEST(TempFile, CreatesAndReplacesWholeFilesAndLeavesNothingElse) {
         for (const std::string text : {"first", "second, longer"}) {
             TempFile file(path, k.kind);
             ASSERT_TRUE(WriteText(file, text));
-            ASSERT_TRUE(file.Commit(TempFile::Flush::kNone));
+            ASSERT_TRUE(file.Commit(TempFile::Flush::None));
             EXPECT_EQ(test::ReadFile(path), text);
             EXPECT_EQ(test::ListFolder(folder), std::vector<std::string>{"out.bmp"});
         }
@@ -84,7 +84,7 @@ TEST(TempFile, AHiddenNameSwappedForASymlinkRedirectsNothing) {
     const std::string path = folder + "out.bmp";
     ASSERT_TRUE(test::WriteFile(path, "old output"));
 
-    TempFile file(path, Kind::kNamed);
+    TempFile file(path, Kind::Named);
     ASSERT_TRUE(file.Ok());
     const std::string hidden = folder + file.Name();
     ASSERT_EQ(unlink(hidden.c_str()), 0);
@@ -104,7 +104,7 @@ TEST(TempFile, NamesAsLongAsTheFileSystemAllowsSave) {
             const std::string name = std::string(length - 4, 'n') + ".bmp";
             TempFile file(folder + name, k.kind);
             ASSERT_TRUE(WriteText(file, "x")) << length;
-            EXPECT_TRUE(file.Commit(TempFile::Flush::kNone)) << length;
+            EXPECT_TRUE(file.Commit(TempFile::Flush::None)) << length;
             EXPECT_EQ(test::ReadFile(folder + name), "x") << length;
         }
     }
@@ -126,14 +126,14 @@ TEST(TempFile, PathsNearPathMaxSave) {
         ASSERT_GE(path.size(), static_cast<std::size_t>(PATH_MAX - 60));
         TempFile file(path, k.kind);
         ASSERT_TRUE(WriteText(file, "deep"));
-        EXPECT_TRUE(file.Commit(TempFile::Flush::kNone));
+        EXPECT_TRUE(file.Commit(TempFile::Flush::None));
         EXPECT_EQ(test::ReadFile(path), "deep");
     }
 }
 
 TEST(TempFile, PendingNamedFilesAreRemovedForTheSignalHandler) {
     const std::string folder = test::MakeTempFolder("atomic-signal");
-    TempFile file(folder + "out.bmp", Kind::kNamed);
+    TempFile file(folder + "out.bmp", Kind::Named);
     ASSERT_TRUE(WriteText(file, "partial"));
     ASSERT_EQ(test::ListFolder(folder).size(), 1u);
     RemovePendingTempFiles();

@@ -476,9 +476,9 @@ TEST_F(CatalogTest, ConsoleAndDebugTextsOfTheCommandLineRun) {
         EXPECT_EQ(CatalogText("Debug", key), std::string(key) + ": ");
     }
     for (const SettingRow& row : SettingRows()) {
-        if (!row.debug.empty()) {
-            EXPECT_EQ(CatalogText("Debug", row.debug), std::string(row.debug) + ": ")
-                << row.group << "/" << row.key;
+        if (!row.Debug.empty()) {
+            EXPECT_EQ(CatalogText("Debug", row.Debug), std::string(row.Debug) + ": ")
+                << row.Group << "/" << row.Key;
         }
     }
 }

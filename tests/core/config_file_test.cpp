@@ -56,12 +56,12 @@ class ConfigFile : public ::testing::Test {
 };
 
 bool Listed(const SettingRow& row) {
-    if (row.format.empty()) {
+    if (row.Format.empty()) {
         return true;
     }
-    const auto& list = row.group == "Input" ? InputFormats : OutputFormats;
+    const auto& list = row.Group == "Input" ? InputFormats : OutputFormats;
     for (const std::string& f : list) {
-        if (EqualsNoCase(f, row.format)) {
+        if (EqualsNoCase(f, row.Format)) {
             return true;
         }
     }
@@ -72,17 +72,17 @@ bool Listed(const SettingRow& row) {
 // file: signed numbers, six-decimal gamma, texts with inner blanks and,
 // where kept, trailing blanks and tabs.
 std::string NonDefault(const SettingRow& row, int index) {
-    if (IsTextField(row.field)) {
+    if (IsTextField(row.Field)) {
         const std::string text = "v " + std::to_string(index) + " \xC3\xA9";
-        return (row.traits & kKeepBlanks) != 0 ? text + "\t " : text;
+        return (row.Traits & kKeepBlanks) != 0 ? text + "\t " : text;
     }
-    if (IsFloatField(row.field)) {
+    if (IsFloatField(row.Field)) {
         return "2.750000";
     }
-    if (std::holds_alternative<FlagRef>(row.field)) {
-        return row.def == "1" ? "0" : "1";
+    if (std::holds_alternative<FlagRef>(row.Field)) {
+        return row.Default == "1" ? "0" : "1";
     }
-    if (std::holds_alternative<ByteRef>(row.field)) {
+    if (std::holds_alternative<ByteRef>(row.Field)) {
         return std::to_string(-1 - index % 100);
     }
     return std::to_string(-100000 - index);
@@ -118,18 +118,18 @@ TEST_F(ConfigFile, EveryRowSurvivesASaveAndALoad) {
     int index = 0;
     for (const SettingRow& row : SettingRows()) {
         ++index;
-        if (row.key == "Save Window Position") {
+        if (row.Key == "Save Window Position") {
             continue;  // 1 keeps the window keys in the file
         }
         const std::string value = NonDefault(row, index);
-        SetFieldText(row.field, written, value);
-        if ((row.traits & kWriteDefault) != 0) {
-            SetFieldText(row.field, expected, DefaultText(row, false));
+        SetFieldText(row.Field, written, value);
+        if ((row.Traits & kWriteDefault) != 0) {
+            SetFieldText(row.Field, expected, DefaultText(row, false));
         } else if (!Listed(row)) {
             // Not written; read back with the file's default.
-            SetFieldText(row.field, expected, DefaultText(row, false));
+            SetFieldText(row.Field, expected, DefaultText(row, false));
         } else {
-            SetFieldText(row.field, expected, value);
+            SetFieldText(row.Field, expected, value);
         }
     }
     Settings = written;
@@ -138,7 +138,7 @@ TEST_F(ConfigFile, EveryRowSurvivesASaveAndALoad) {
     LoadSettings();
     for (const SettingRow& row : SettingRows()) {
         EXPECT_EQ(FieldText(row, Settings), FieldText(row, expected))
-            << row.group << " " << row.key;
+            << row.Group << " " << row.Key;
     }
     EXPECT_EQ(Settings.ConfigFilePath, Folder() + "config.ini");
 }

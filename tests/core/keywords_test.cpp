@@ -84,16 +84,16 @@ TEST(ListedKeywords, EachFormatsListOffersItsOwnValues) {
 TEST(ListedKeywords, EverySettingsListHasDistinctValuesWithCatalogTexts) {
     BuildCatalog();
     for (const SettingRow& row : SettingRows()) {
-        if (row.keywordTable < 0) {
+        if (row.Keywords < 0) {
             continue;
         }
-        const std::vector<Keyword> listed = ListedKeywords(row.keywordTable, row.format);
-        EXPECT_FALSE(listed.empty()) << row.key;
+        const std::vector<Keyword> listed = ListedKeywords(row.Keywords, row.Format);
+        EXPECT_FALSE(listed.empty()) << row.Key;
         std::set<int> values;
         for (const Keyword& k : listed) {
-            EXPECT_TRUE(values.insert(k.Value).second) << row.key << ": " << k.Label;
+            EXPECT_TRUE(values.insert(k.Value).second) << row.Key << ": " << k.Label;
             EXPECT_NE(CatalogText("Preferences", k.Label), kNoStringError)
-                << row.key << ": " << k.Label;
+                << row.Key << ": " << k.Label;
         }
     }
 }

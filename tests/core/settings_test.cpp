@@ -30,10 +30,10 @@ TEST_F(SettingsDefaults, WindowAndCommandLineDifferOnlyInKeepAspectRatio) {
     EXPECT_EQ(window.Transform.KeepAspectRatio, 1);
     EXPECT_EQ(Settings.Transform.KeepAspectRatio, 0);
     for (const SettingRow& row : SettingRows()) {
-        if (row.key == "Keep Aspect Ratio" || row.def == kDefaultNow) {
+        if (row.Key == "Keep Aspect Ratio" || row.Default == kDefaultNow) {
             continue;
         }
-        EXPECT_EQ(FieldText(row, window), FieldText(row, Settings)) << row.group << " " << row.key;
+        EXPECT_EQ(FieldText(row, window), FieldText(row, Settings)) << row.Group << " " << row.Key;
     }
 }
 
@@ -111,12 +111,12 @@ TEST(SettingsTable, EachFieldAndOptionIsBoundOnce) {
     std::set<std::string> options;
     std::set<std::string> keys;
     for (const SettingRow& row : SettingRows()) {
-        void* address = std::visit([&](auto get) -> void* { return &get(probe); }, row.field);
-        EXPECT_TRUE(fields.insert(address).second) << row.key;
-        EXPECT_TRUE(keys.insert(std::string(row.group) + "/" + std::string(row.key)).second);
-        if (!row.option.empty()) {
-            EXPECT_TRUE(options.insert(std::string(row.option)).second) << row.option;
-            EXPECT_NE(row.reader, Reader::None) << row.option;
+        void* address = std::visit([&](auto get) -> void* { return &get(probe); }, row.Field);
+        EXPECT_TRUE(fields.insert(address).second) << row.Key;
+        EXPECT_TRUE(keys.insert(std::string(row.Group) + "/" + std::string(row.Key)).second);
+        if (!row.Option.empty()) {
+            EXPECT_TRUE(options.insert(std::string(row.Option)).second) << row.Option;
+            EXPECT_NE(row.ValueReader, Reader::None) << row.Option;
         }
     }
 }
@@ -152,7 +152,7 @@ TEST(SettingsTable, RangesBoundTheirFieldsInTheFieldsOwnPrecision) {
         const SettingRow* row = FindSetting(c.group, c.key);
         ASSERT_NE(row, nullptr) << c.key;
         SettingsRecord s;
-        SetFieldNumber(row->field, s, c.value);
+        SetFieldNumber(row->Field, s, c.value);
         EXPECT_EQ(InRange(*row, s), c.inRange) << c.key << " " << c.value;
     }
 }

@@ -111,9 +111,9 @@ class BatchRun : public test_bitmaps::EngineTest {
                                               : junk[static_cast<std::size_t>(i / failEvery) % 2];
                 ASSERT_TRUE(test::WriteFile(path, bytes));
             } else {
-                const test::JpegSpec shape{.width = 40u + static_cast<unsigned>(i) * 3,
-                                           .height = 30u + static_cast<unsigned>(i % 7),
-                                           .grey = i % 5 == 0};
+                const test::JpegSpec shape{.Width = 40u + static_cast<unsigned>(i) * 3,
+                                           .Height = 30u + static_cast<unsigned>(i % 7),
+                                           .Grey = i % 5 == 0};
                 ASSERT_TRUE(test::WriteJpeg(path, shape));
             }
             InputList[path] = {};
@@ -122,7 +122,7 @@ class BatchRun : public test_bitmaps::EngineTest {
 
     std::string TruncatedJpeg() {
         const std::string whole = folder_ + "whole.tmp";
-        EXPECT_TRUE(test::WriteJpeg(whole, {.width = 200, .height = 150}));
+        EXPECT_TRUE(test::WriteJpeg(whole, {.Width = 200, .Height = 150}));
         const std::string bytes = test::ReadFile(whole);
         std::remove(whole.c_str());
         return bytes.substr(0, bytes.size() / 2);
@@ -322,8 +322,8 @@ TEST_F(BatchRun, ATakenNameSaysWhichFileWroteItAndHowToKeepBoth) {
         }
         const std::string first = root + "d1/x.jpg";
         const std::string second = root + c.second;
-        ASSERT_TRUE(test::WriteJpeg(first, {.width = 30, .height = 20}));
-        ASSERT_TRUE(test::WriteJpeg(second, {.width = 20, .height = 30}));
+        ASSERT_TRUE(test::WriteJpeg(first, {.Width = 30, .Height = 20}));
+        ASSERT_TRUE(test::WriteJpeg(second, {.Width = 20, .Height = 30}));
         InputList.clear();
         InputList[first] = {1, c.firstSub};
         InputList[second] = {1, c.secondSub};
@@ -347,7 +347,7 @@ TEST_F(BatchRun, ATakenNameSaysWhichFileWroteItAndHowToKeepBoth) {
             EXPECT_TRUE(test::FileExists(base + file)) << file;
         }
         // The first file's picture: 30 pixels wide.
-        EXPECT_EQ(test::ParseBmpHeader(test::ReadFile(output)).width, 30);
+        EXPECT_EQ(test::ParseBmpHeader(test::ReadFile(output)).Width, 30);
     }
 }
 
@@ -358,7 +358,7 @@ class BatchPause : public BatchRun {
             char name[32];
             std::snprintf(name, sizeof name, "m%03d.jpg", i);
             const std::string path = folder_ + name;
-            ASSERT_TRUE(test::WriteJpeg(path, {.width = 1200, .height = 900, .quality = 80}));
+            ASSERT_TRUE(test::WriteJpeg(path, {.Width = 1200, .Height = 900, .Quality = 80}));
             InputList[path] = {};
         }
         Job.OutputFolder = folder_ + "out/";

@@ -67,7 +67,7 @@ TEST_F(ConversionRun, CountsOnlyConvertedFilesAndNumbersThemWithoutGaps) {
     Settings.Advanced.FilenameMask = "%filename%_%n%.%ext%";
     AddJpeg("a.jpg");
     AddBytes("b.jpg", "not a picture");
-    const std::string last = AddJpeg("c.jpg", {.grey = true});
+    const std::string last = AddJpeg("c.jpg", {.Grey = true});
 
     EXPECT_EQ(RunConversionWorker(test_bitmaps::RecordsPlan()), 2);
     const ProgressSnapshot end = ReadConversionProgress();
@@ -81,7 +81,7 @@ TEST_F(ConversionRun, CountsOnlyConvertedFilesAndNumbersThemWithoutGaps) {
 TEST_F(ConversionRun, ProgressOnlyMovesForwardAndNamesTheFileOfItsIndex) {
     std::vector<std::string> files;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
-        files.push_back(AddJpeg(name, {.width = 800, .height = 600}));
+        files.push_back(AddJpeg(name, {.Width = 800, .Height = 600}));
     }
     ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));
     std::int32_t last = 0;
@@ -128,7 +128,7 @@ TEST_F(ConversionRun, StopWhileHeldBetweenFilesStartsNoOtherFile) {
 TEST_F(ConversionRun, StopDuringAFileLetsThatFileFinishAndStartsNoOther) {
     // The first file is large enough that the worker is still in it when
     // the pause lands.
-    AddJpeg("a.jpg", {.width = 4000, .height = 3000, .quality = 60});
+    AddJpeg("a.jpg", {.Width = 4000, .Height = 3000, .Quality = 60});
     AddJpeg("b.jpg");
     AddJpeg("c.jpg");
     ASSERT_TRUE(StartConversionWorker(test_bitmaps::RecordsPlan()));

@@ -101,7 +101,7 @@ Bytes WithSegments(Bytes jpeg, const std::vector<Bytes>& segments) {
 
 // A 64 x 48 photo with the quadrant pattern, without EXIF.
 Bytes PlainPhoto() {
-    return fixtures::EncodeJpeg({.width = 64, .height = 48, .pattern = test::Pattern::Quadrants});
+    return fixtures::EncodeJpeg({.Width = 64, .Height = 48, .Picture = test::Pattern::Quadrants});
 }
 
 struct Entry {
@@ -313,7 +313,7 @@ void ExpectLoadsAs(const std::string& path, unsigned width, unsigned height, con
 
 TEST_F(LoadJpegTest, SoundExifOrientationTurnsTheImageUpright) {
     const Bitmap b = LoadJpeg(Write(fixtures::EncodeJpeg(
-        {.width = 64, .height = 48, .orientation = 6, .pattern = test::Pattern::Quadrants})));
+        {.Width = 64, .Height = 48, .Orientation = 6, .Picture = test::Pattern::Quadrants})));
     EXPECT_EQ(BitmapWidth(b), 48u);
     EXPECT_EQ(BitmapHeight(b), 64u);
 }
@@ -421,7 +421,7 @@ TEST(RepairJpegMetadata, RewritesABrokenBlockToItsOrientationAndDropsTheRest) {
 }
 
 TEST(RepairJpegMetadata, LeavesASoundFileAsItWas) {
-    Bytes file = fixtures::EncodeJpeg({.width = 32, .height = 32, .orientation = 3});
+    Bytes file = fixtures::EncodeJpeg({.Width = 32, .Height = 32, .Orientation = 3});
     const Bytes before = file;
     const MetadataRepair repair = RepairJpegMetadata(file, WalkJpegSegments(file));
     EXPECT_EQ(repair.Dropped + repair.Rebuilt, 0);
@@ -444,7 +444,7 @@ TEST_F(LoadJpegTest, AFileTruncatedWhileItIsReadFailsToLoad) {
     const std::string path = folder_ + "shrinking.jpg";
     bool truncatedInTime = false;
     for (int attempt = 0; attempt < 5 && !truncatedInTime; ++attempt) {
-        ASSERT_TRUE(test::WriteJpeg(path, {.width = 4000, .height = 3000, .quality = 80}));
+        ASSERT_TRUE(test::WriteJpeg(path, {.Width = 4000, .Height = 3000, .Quality = 80}));
         std::atomic<bool> loaded{false};
         std::atomic<bool> truncated{false};
         std::thread cutter([&] {

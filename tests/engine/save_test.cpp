@@ -67,17 +67,17 @@ TEST_F(SaveTest, HeadersTellTheTruthAtEveryDepthAndCompression) {
 
             const std::string bytes = test::ReadFile(path);
             const test::BmpHeader h = test::ParseBmpHeader(bytes);
-            ASSERT_TRUE(h.valid);
-            EXPECT_EQ(h.fileSize, bytes.size());
-            EXPECT_EQ(h.bpp, bpp);
-            if (h.compression != 0) {
-                EXPECT_EQ(h.imageSize, bytes.size() - h.pixelOffset);
+            ASSERT_TRUE(h.Valid);
+            EXPECT_EQ(h.FileSize, bytes.size());
+            EXPECT_EQ(h.Bpp, bpp);
+            if (h.Compression != 0) {
+                EXPECT_EQ(h.ImageSize, bytes.size() - h.PixelOffset);
             }
-            if (h.compression == kBiRle8) {
+            if (h.Compression == kBiRle8) {
                 EXPECT_EQ(bpp, 8);
                 // FreeImage cannot read its own RLE back; decode it here.
                 const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-                const std::vector<int> decoded = DecodeRle8(data, h.pixelOffset, 67, 23);
+                const std::vector<int> decoded = DecodeRle8(data, h.PixelOffset, 67, 23);
                 std::vector<int> expected;
                 for (unsigned y = 0; y < 23; ++y) {
                     for (unsigned x = 0; x < 67; ++x) {
@@ -85,7 +85,7 @@ TEST_F(SaveTest, HeadersTellTheTruthAtEveryDepthAndCompression) {
                     }
                 }
                 EXPECT_EQ(decoded, expected);
-                for (const int pad : test_bitmaps::Rle8PaddingBytes(data, h.pixelOffset)) {
+                for (const int pad : test_bitmaps::Rle8PaddingBytes(data, h.PixelOffset)) {
                     EXPECT_EQ(pad, 0);
                 }
             } else {
@@ -236,7 +236,7 @@ TEST_F(SaveTest, WritesGoThroughTheDescriptorNeverTheName) {
     ASSERT_TRUE(test::WriteFile(victim, "precious"));
     const std::string path = folder_.Path() + "out.bmp";
     const Bitmap image = AtDepth(24);
-    TempFile file(path, TempFile::Kind::kNamed);
+    TempFile file(path, TempFile::Kind::Named);
     ASSERT_TRUE(file.Ok());
     const std::string hidden = folder_.Path() + file.Name();
     ASSERT_EQ(unlink(hidden.c_str()), 0);

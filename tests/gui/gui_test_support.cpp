@@ -141,7 +141,7 @@ void PrepareWindowTest() {
 }
 
 bool WritePhoto(const std::string& path, unsigned width, unsigned height) {
-    return fixtures::WriteJpeg(path, fixtures::JpegSpec{.width = width, .height = height});
+    return fixtures::WriteJpeg(path, fixtures::JpegSpec{.Width = width, .Height = height});
 }
 
 bool WriteText(const std::string& path, const std::string& text) {

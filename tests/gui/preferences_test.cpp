@@ -935,7 +935,7 @@ class PreferencesTest : public QObject {
         const SettingRow* setting =
             unit ? FindSetting(row.Plan->Group, row.Plan->UnitKey) : row.Setting;
         const std::vector<Keyword> table =
-            setting != nullptr ? ListedKeywords(setting->keywordTable, setting->format)
+            setting != nullptr ? ListedKeywords(setting->Keywords, setting->Format)
                                : ListedKeywords(row.Plan->Keywords, row.Plan->Extra);
         QVERIFY(!table.empty());
         QCOMPARE(list->count(), static_cast<int>(table.size()));
@@ -947,23 +947,23 @@ class PreferencesTest : public QObject {
                 continue;
             }
             SettingsRecord stored = Settings;
-            SetFieldNumber(setting->field, stored, entry.Value);
+            SetFieldNumber(setting->Field, stored, entry.Value);
             shown->Fill(stored);
             QCOMPARE(list->currentIndex(), i);
             list->setCurrentIndex(i == 0 ? list->count() - 1 : 0);
             list->setCurrentIndex(i);
             SettingsRecord chosen = Settings;
-            SetFieldNumber(setting->field, chosen, -1);
+            SetFieldNumber(setting->Field, chosen, -1);
             shown->Store(chosen);
-            QCOMPARE(FieldNumber(setting->field, chosen), double(entry.Value));
+            QCOMPARE(FieldNumber(setting->Field, chosen), double(entry.Value));
         }
         if (setting != nullptr) {
             SettingsRecord odd = Settings;
-            SetFieldNumber(setting->field, odd, 99);
+            SetFieldNumber(setting->Field, odd, 99);
             shown->Fill(odd);
             QCOMPARE(list->currentIndex(), -1);
             shown->Store(odd);
-            QCOMPARE(FieldNumber(setting->field, odd), 99.0);
+            QCOMPARE(FieldNumber(setting->Field, odd), 99.0);
         }
     }
 
@@ -1039,9 +1039,9 @@ class PreferencesTest : public QObject {
         QVERIFY2(FieldText(*setting, Settings) != before, before.c_str());
         // config.ini holds the keys of this build's formats only.
         const std::vector<std::string>& formats =
-            setting->group == "Input" ? InputFormats : OutputFormats;
-        if (!setting->format.empty() &&
-            std::find(formats.begin(), formats.end(), setting->format) == formats.end()) {
+            setting->Group == "Input" ? InputFormats : OutputFormats;
+        if (!setting->Format.empty() &&
+            std::find(formats.begin(), formats.end(), setting->Format) == formats.end()) {
             return;
         }
         ResetSettings(false);

@@ -21,14 +21,14 @@ namespace {
 // Reads whatever is ready on both pipes until both close or time runs out.
 void Drain(int outFd, int errFd, RunResult& r, std::chrono::steady_clock::time_point deadline) {
     pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    std::string* sinks[2] = {&r.out, &r.err};
+    std::string* sinks[2] = {&r.Out, &r.Err};
     int open = 2;
     char buf[65536];
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            r.timedOut = true;
+            r.TimedOut = true;
             return;
         }
         if (poll(fds, 2, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0) {
@@ -143,15 +143,15 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& cw
           std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds));
     close(outPipe[0]);
     close(errPipe[0]);
-    if (r.timedOut) {
+    if (r.TimedOut) {
         kill(pid, SIGKILL);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) {
-        r.exitCode = WEXITSTATUS(status);
+        r.ExitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
-        r.signal = WTERMSIG(status);
+        r.Signal = WTERMSIG(status);
     }
     return r;
 }

@@ -21,11 +21,11 @@ bool FileExists(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& folder);
 
 struct RunResult {
-    int exitCode = -1;  // -1 when killed by a signal or timed out
-    int signal = 0;
-    bool timedOut = false;
-    std::string out;
-    std::string err;
+    int ExitCode = -1;  // -1 when killed by a signal or timed out
+    int Signal = 0;
+    bool TimedOut = false;
+    std::string Out;
+    std::string Err;
 };
 
 // Runs a program with arguments in a folder, capturing both streams, with

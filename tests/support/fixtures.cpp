@@ -52,25 +52,25 @@ BmpHeader ParseBmpHeader(const std::string& b) {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') {
         return h;
     }
-    h.valid = true;
-    h.fileSize = U32(b, 2);
-    h.pixelOffset = U32(b, 10);
-    h.width = static_cast<std::int32_t>(U32(b, 18));
-    h.height = static_cast<std::int32_t>(U32(b, 22));
-    h.bpp = U16(b, 28);
-    h.compression = U32(b, 30);
-    h.imageSize = U32(b, 34);
-    h.colorsUsed = U32(b, 46);
-    h.colorsImportant = U32(b, 50);
+    h.Valid = true;
+    h.FileSize = U32(b, 2);
+    h.PixelOffset = U32(b, 10);
+    h.Width = static_cast<std::int32_t>(U32(b, 18));
+    h.Height = static_cast<std::int32_t>(U32(b, 22));
+    h.Bpp = U16(b, 28);
+    h.Compression = U32(b, 30);
+    h.ImageSize = U32(b, 34);
+    h.ColorsUsed = U32(b, 46);
+    h.ColorsImportant = U32(b, 50);
     return h;
 }
 
 std::string BmpPixelData(const std::string& bytes) {
     const BmpHeader h = ParseBmpHeader(bytes);
-    if (!h.valid || h.pixelOffset > bytes.size()) {
+    if (!h.Valid || h.PixelOffset > bytes.size()) {
         return {};
     }
-    return bytes.substr(h.pixelOffset);
+    return bytes.substr(h.PixelOffset);
 }
 
 }  // namespace tarvik::test

@@ -25,16 +25,16 @@ RunResult RunTarvik(const std::vector<std::string>& args, const std::string& cwd
                     int timeoutSeconds = 60);
 
 struct BmpHeader {
-    bool valid = false;
-    std::uint32_t fileSize = 0;
-    std::uint32_t pixelOffset = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint16_t bpp = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t imageSize = 0;
-    std::uint32_t colorsUsed = 0;
-    std::uint32_t colorsImportant = 0;
+    bool Valid = false;
+    std::uint32_t FileSize = 0;
+    std::uint32_t PixelOffset = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::uint16_t Bpp = 0;
+    std::uint32_t Compression = 0;
+    std::uint32_t ImageSize = 0;
+    std::uint32_t ColorsUsed = 0;
+    std::uint32_t ColorsImportant = 0;
 };
 BmpHeader ParseBmpHeader(const std::string& bytes);
 

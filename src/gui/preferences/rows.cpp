@@ -113,11 +113,11 @@ std::vector<std::string> DepthEntries(std::string_view format) {
 }
 
 int Number(const BoundRow& row, const SettingsRecord& s) {
-    return static_cast<int>(std::lround(FieldNumber(row.Setting->field, s)));
+    return static_cast<int>(std::lround(FieldNumber(row.Setting->Field, s)));
 }
 
 void SetNumber(const BoundRow& row, SettingsRecord& s, double value) {
-    SetFieldNumber(row.Setting->field, s, value);
+    SetFieldNumber(row.Setting->Field, s, value);
 }
 
 std::string FieldString(const SettingRow* row, const SettingsRecord& s) {
@@ -165,13 +165,13 @@ std::vector<Keyword> ListEntries(const BoundRow& row) {
     const RowSpec& plan = *row.Plan;
     if (plan.Kind == RowKind::Number) {
         const SettingRow* unit = UnitSetting(plan);
-        return unit != nullptr ? ListedKeywords(unit->keywordTable, unit->format)
+        return unit != nullptr ? ListedKeywords(unit->Keywords, unit->Format)
                                : std::vector<Keyword>{};
     }
     if (plan.Kind != RowKind::List) {
         return {};
     }
-    return row.Setting != nullptr ? ListedKeywords(row.Setting->keywordTable, row.Setting->format)
+    return row.Setting != nullptr ? ListedKeywords(row.Setting->Keywords, row.Setting->Format)
                                   : ListedKeywords(plan.Keywords, plan.Extra);
 }
 
@@ -324,7 +324,7 @@ void RowPanel::Build(BoundRow& row) {
 }
 
 void RowPanel::BuildSlider(BoundRow& row, bool gamma) {
-    const ValueRange range = row.Setting->range;
+    const ValueRange range = row.Setting->Range;
     const int scale = gamma ? kHundred : 1;
     const int low = static_cast<int>(std::lround(range.Low * scale));
     const int high = static_cast<int>(std::lround(range.High * scale));
@@ -436,7 +436,7 @@ void RowPanel::FillRow(BoundRow& row, const SettingsRecord& s) {
         case RowKind::Number: {
             row.Edit->setText(QString::number(Number(row, s)));
             if (const SettingRow* unit = UnitSetting(plan)) {
-                SelectValue(row.Unit, static_cast<int>(std::lround(FieldNumber(unit->field, s))));
+                SelectValue(row.Unit, static_cast<int>(std::lround(FieldNumber(unit->Field, s))));
             }
             return;
         }
@@ -446,7 +446,7 @@ void RowPanel::FillRow(BoundRow& row, const SettingsRecord& s) {
             return;
         case RowKind::Gamma:
             row.Spin->setValue(
-                static_cast<int>(std::lround(FieldNumber(row.Setting->field, s) * kHundred)));
+                static_cast<int>(std::lround(FieldNumber(row.Setting->Field, s) * kHundred)));
             row.Slider->setValue(row.Spin->value());
             return;
         case RowKind::ColorButton: {
@@ -540,7 +540,7 @@ void RowPanel::StoreRow(const BoundRow& row, SettingsRecord& s) const {
     const RowSpec& plan = *row.Plan;
     switch (plan.Kind) {
         case RowKind::List:
-            StoreSelected(row.Combo, row.Setting->field, s);
+            StoreSelected(row.Combo, row.Setting->Field, s);
             return;
         case RowKind::Check:
             SetNumber(row, s, row.Check->isChecked() ? 1 : 0);
@@ -548,7 +548,7 @@ void RowPanel::StoreRow(const BoundRow& row, SettingsRecord& s) const {
         case RowKind::Number:
             SetNumber(row, s, ReadConfigInteger(row.Edit->text().toStdString()));
             if (const SettingRow* unit = UnitSetting(plan)) {
-                StoreSelected(row.Unit, unit->field, s);
+                StoreSelected(row.Unit, unit->Field, s);
             }
             return;
         case RowKind::Slider:
@@ -559,27 +559,27 @@ void RowPanel::StoreRow(const BoundRow& row, SettingsRecord& s) const {
                       static_cast<double>(static_cast<float>(row.Spin->value()) / kHundred));
             return;
         case RowKind::ColorButton:
-            SetFieldText(row.Setting->field, s,
+            SetFieldText(row.Setting->Field, s,
                          ColorToHex(ParseColor(row.Edit->text().toStdString())));
             return;
         case RowKind::ColorList:
-            SetFieldText(row.Setting->field, s, ColorToHex(row.Combo->currentData().toUInt()));
+            SetFieldText(row.Setting->Field, s, ColorToHex(row.Combo->currentData().toUInt()));
             return;
         case RowKind::FontList:
-            SetFieldText(row.Setting->field, s, row.Combo->currentText().toStdString());
+            SetFieldText(row.Setting->Field, s, row.Combo->currentText().toStdString());
             return;
         case RowKind::Text:
         case RowKind::ImagePath:
-            SetFieldText(row.Setting->field, s, CleanText(row.Edit->text().toStdString()));
+            SetFieldText(row.Setting->Field, s, CleanText(row.Edit->text().toStdString()));
             return;
         case RowKind::DateTime:
             SetNumber(row, s, static_cast<double>(row.DateTime->dateTime().toSecsSinceEpoch()));
             return;
         case RowKind::Language:
-            SetFieldText(row.Setting->field, s, "en");
+            SetFieldText(row.Setting->Field, s, "en");
             return;
         case RowKind::Theme:
-            SetFieldText(row.Setting->field, s, ThemeAt(row.Combo->currentIndex()));
+            SetFieldText(row.Setting->Field, s, ThemeAt(row.Combo->currentIndex()));
             return;
         case RowKind::BitDepth:
             SetNumber(row, s,
@@ -593,7 +593,7 @@ void RowPanel::StoreRow(const BoundRow& row, SettingsRecord& s) const {
             const int index = row.Combo->currentData().toInt();
             if (row.Combo->currentIndex() >= 0 && index >= 0 &&
                 index < static_cast<int>(formats.size())) {
-                SetFieldText(row.Setting->field, s, formats[static_cast<std::size_t>(index)]);
+                SetFieldText(row.Setting->Field, s, formats[static_cast<std::size_t>(index)]);
             }
             return;
         }
@@ -636,7 +636,7 @@ void RowPanel::ChooseListColor(BoundRow& row) {
     if (!known) {
         const std::string hex = ColorToHex(color);
         AddColorEntry(row.Combo, hex, color);
-        SetFieldText(list->field, Settings, remembered + "," + hex);
+        SetFieldText(list->Field, Settings, remembered + "," + hex);
     }
     row.Combo->setCurrentIndex(row.Combo->findData(QVariant::fromValue(color)));
 }
