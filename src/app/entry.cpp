@@ -29,7 +29,7 @@ constexpr std::string_view kErrorParameters = "Incorrect number of parameters";
 constexpr std::string_view kErrorProfile = "Invalid profile file";
 constexpr std::string_view kDebugRunMode = "DEBUG";
 
-enum class CoreKind { Input, Output, Conversion, Profile, Debug, Quiet, Pause };
+enum class CoreKind { Input, Output, Conversion, Profile, Debug, Quiet, Pause, DryRun };
 
 // The core option words, upper-cased as OptionName gives them. --profile
 // has no short form.
@@ -42,7 +42,7 @@ constexpr CoreOptionWord kCoreOptions[] = {
     {"-I", "--INPUT", CoreKind::Input},           {"-O", "--OUTPUT", CoreKind::Output},
     {"-C", "--CONVERSION", CoreKind::Conversion}, {"", "--PROFILE", CoreKind::Profile},
     {"-D", "--DEBUG", CoreKind::Debug},           {"-Q", "--QUIET", CoreKind::Quiet},
-    {"-P", "--PAUSE", CoreKind::Pause},
+    {"-P", "--PAUSE", CoreKind::Pause},           {"", "--DRY-RUN", CoreKind::DryRun},
 };
 
 // Words recognised only as the first parameter.
@@ -59,6 +59,11 @@ bool IsOneOf(const std::string& word, const std::string_view (&words)[N]) {
         }
     }
     return false;
+}
+
+bool IsFirstOnlyWord(const std::string& name) {
+    return IsOneOf(name, kVersionWords) || IsOneOf(name, kHelpWords) || name == kUninstallWord ||
+           name == kScreenshotWord;
 }
 
 const CoreOptionWord* FindCoreOption(const std::string& name) {
@@ -143,14 +148,31 @@ class OptionLoop {
                 PlainWord(i);
             } else if (const CoreOptionWord* core = FindCoreOption(name); core != nullptr) {
                 Core(name, *core, i);
-            } else if (ApplyConversionOption(name, OptionValue(i)) == OptionStatus::BadValue) {
-                pass_.Error = kErrorParameters;
+            } else {
+                Conversion(name, i);
             }
         }
         return pass_;
     }
 
   private:
+    void Conversion(const std::string& name, std::size_t i) {
+        switch (ApplyConversionOption(name, OptionValue(i))) {
+            case OptionStatus::BadValue:
+                pass_.Error = kErrorParameters;
+                break;
+            case OptionStatus::Unknown:
+                // Words that mean something as the first parameter only are
+                // known, if out of place.
+                if (!IsFirstOnlyWord(name)) {
+                    pass_.Unknown.emplace_back(Trim(Parameters[i]));
+                }
+                break;
+            case OptionStatus::Applied:
+                break;
+        }
+    }
+
     // Words after an input are further inputs (a shell's expansion of a pattern).
     void PlainWord(std::size_t i) {
         const std::string_view word = Trim(Parameters[i]);
@@ -170,6 +192,9 @@ class OptionLoop {
                 return;
             case CoreKind::Pause:
                 pass_.Pause = true;
+                return;
+            case CoreKind::DryRun:
+                pass_.DryRun = true;
                 return;
             default:
                 break;
@@ -214,12 +239,23 @@ class OptionLoop {
     bool inputSeen_ = false;
 };
 
+// A mistyped option is ignored, as every unknown word is, but said, also
+// when quiet: a run at full size after "--widht=50" should not pass in
+// silence.
+void WarnUnknownOptions(const std::vector<std::string>& words) {
+    for (const std::string& word : words) {
+        ConsoleErrorLine(CatalogText("Msg", "Warning") + ": " +
+                         FillPlaceholdersOnce(CatalogText("Console", "Unknown option"), word));
+    }
+}
+
 int ConversionJob(const OptionPass& pass) {
+    WarnUnknownOptions(pass.Unknown);
     if (!pass.Quiet) {
         PrintBanner();
     }
     ApplyThreadsVariable();
-    const int status = RunCommandLineConversion(pass.Quiet);
+    const int status = RunCommandLineConversion(pass.Quiet, pass.DryRun);
     if (pass.Pause) {
         ConsoleLine(CatalogText("Console", "Press any key"));
         WaitForKey();

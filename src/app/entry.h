@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tarvik {
 
@@ -10,8 +11,11 @@ namespace tarvik {
 struct OptionPass {
     bool Quiet = false;       // -q: no status lines
     bool Pause = false;       // -p: wait for a key before ending
+    bool DryRun = false;      // --dry-run: name the outputs, write nothing
     std::string Error;        // catalog key (group "Console") of the first error, or ""
     std::string ErrorDetail;  // the line naming the file of the error and why, or ""
+    // Option words the program does not know, as given; they are ignored.
+    std::vector<std::string> Unknown;
 };
 
 // The environment variable that sets how many threads a command-line run

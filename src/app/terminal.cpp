@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "core/atomic_file.h"
+#include "core/console.h"
 
 namespace tarvik {
 namespace {
@@ -25,6 +26,7 @@ void RestoreTerminalMode() noexcept {
 }
 
 void OnTerminate(int signal) {
+    EraseConsoleProgressOnSignal();
     RestoreTerminalMode();
     RemovePendingTempFiles();
     _exit(128 + signal);

@@ -27,14 +27,36 @@ struct PatternMatches {
     std::vector<std::string> Files;
 };
 
+// A pattern whose name ends in an accepted extension matches that
+// extension in any letter case: "*.jpg" becomes "*.[jJ][pP][gG]".
+std::string AnyCaseExtension(const std::string& pattern) {
+    const std::size_t dot = pattern.rfind('.');
+    const std::size_t slash = pattern.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return pattern;
+    }
+    const std::string extension = pattern.substr(dot + 1);
+    if (HasWildcard(extension) || !IsAcceptedExtension(LowerAscii(extension))) {
+        return pattern;
+    }
+    std::string anyCase = pattern.substr(0, dot + 1);
+    for (const char c : LowerAscii(extension)) {
+        const bool letter = c >= 'a' && c <= 'z';
+        anyCase +=
+            letter ? std::string{'[', c, static_cast<char>(c - 'a' + 'A'), ']'} : std::string(1, c);
+    }
+    return anyCase;
+}
+
 PatternMatches Matches(const std::string& pattern) {
     PatternMatches out;
     glob_t g{};
-    if (glob(pattern.c_str(), 0, nullptr, &g) == 0) {
+    if (glob(AnyCaseExtension(pattern).c_str(), 0, nullptr, &g) == 0) {
         out.All = g.gl_pathc;
         for (std::size_t i = 0; i < g.gl_pathc; ++i) {
-            if (IsNonEmptyFile(g.gl_pathv[i])) {
-                out.Files.emplace_back(g.gl_pathv[i]);
+            const std::string path = g.gl_pathv[i];
+            if (IsNonEmptyFile(path) && HasAcceptedExtension(path.substr(path.rfind('/') + 1))) {
+                out.Files.push_back(path);
             }
         }
     }
@@ -47,41 +69,56 @@ std::string NoExtensionCause() {
                                 AcceptedExtensionsText());
 }
 
-// Why a word that names no file of its own gives no input. A folder is
-// answered with the pattern that takes its photos.
-std::string WordCause(const std::string& word, const std::string& path) {
-    if (IsFolder(path)) {
-        const std::string pattern =
-            word + (EndsWith(word, "/") ? "*." : "/*.") + AcceptedInputExtensions.front();
-        return FillPlaceholdersOnce(CatalogText("Msg", "Path is a folder, give a pattern"),
-                                    pattern);
-    }
+// Why a word that names no file of its own gives no input.
+std::string WordCause(const std::string& path) {
     const std::string cause = FileCause(path);
     return cause.empty() ? NoExtensionCause() : cause;
 }
 
-// Adds the files the word names; the detail line when it names none.
-std::string ResolveWord(const std::string& word, std::vector<std::string>& files) {
-    const std::string path = AbsolutePath(word);
-    const bool hasExtension = !PathExtension(word).empty();
-    // A name that exists as written is a file, even when it holds "[" or "?".
-    if (hasExtension && IsNonEmptyFile(path)) {
-        files.push_back(path);
+// Every photo below a folder; the detail line when there is none.
+std::string ResolveFolder(const std::string& word, const std::string& path, ResolvedInputs& found) {
+    FolderFiles below = AcceptedFilesBelow(path);
+    found.Files.insert(found.Files.end(), below.Files.begin(), below.Files.end());
+    if (!below.Files.empty()) {
+        found.Unreadable.insert(found.Unreadable.end(), below.Unreadable.begin(),
+                                below.Unreadable.end());
         return {};
+    }
+    // The folder itself unreadable: its own cause; otherwise it holds none.
+    if (!below.Unreadable.empty() && below.Unreadable.front().Path == path + "/") {
+        return PathDetailLine(word, below.Unreadable.front().Cause);
+    }
+    return PathDetailLine(word, FillPlaceholdersOnce(CatalogText("Msg", "Folder without photos"),
+                                                     AcceptedExtensionsText()));
+}
+
+// Adds the files the word names; the detail line when it names none.
+std::string ResolveWord(const std::string& word, ResolvedInputs& found) {
+    const std::string path = AbsolutePath(word);
+    // A name that exists as written is a file, even when it holds "[" or "?".
+    if (!PathExtension(word).empty() && IsNonEmptyFile(path)) {
+        found.Files.push_back({path, ""});
+        return {};
+    }
+    if (IsFolder(path)) {
+        return ResolveFolder(word, EndsWith(path, "/") ? path.substr(0, path.size() - 1) : path,
+                             found);
     }
     if (FileIdOf(path) || !HasWildcard(word)) {
-        return PathDetailLine(word, WordCause(word, path));
+        return PathDetailLine(word, WordCause(path));
     }
-    if (!hasExtension) {
-        return PathDetailLine(QuotedPattern(word), NoExtensionCause());
+    const PatternMatches matches = Matches(path);
+    for (const std::string& file : matches.Files) {
+        found.Files.push_back({file, ""});
     }
-    const PatternMatches found = Matches(path);
-    files.insert(files.end(), found.Files.begin(), found.Files.end());
-    if (!found.Files.empty()) {
+    if (!matches.Files.empty()) {
         return {};
     }
-    const char* cause = found.All == 0 ? "Pattern matches nothing" : "Pattern matches no photo";
-    return PathDetailLine(QuotedPattern(word), CatalogText("Msg", cause));
+    const std::string cause =
+        matches.All == 0 ? CatalogText("Msg", "Pattern matches nothing")
+                         : FillPlaceholdersOnce(CatalogText("Msg", "Pattern matches no photo"),
+                                                AcceptedExtensionsText());
+    return PathDetailLine(QuotedPattern(word), cause);
 }
 
 }  // namespace
@@ -103,32 +140,31 @@ std::string PathExtension(const std::string& path) {
     return ext.substr(0, ext.find('"'));
 }
 
-std::string ResolveInputs(std::vector<std::string>& files) {
-    files.clear();
-    if (std::string detail = ResolveWord(Job.InputPath, files); !detail.empty()) {
+std::string ResolveInputs(ResolvedInputs& found) {
+    found = {};
+    if (std::string detail = ResolveWord(Job.InputPath, found); !detail.empty()) {
         return detail;
     }
     for (const std::string& word : ExtraInputWords) {
-        if (std::string detail = ResolveWord(word, files); !detail.empty()) {
+        if (std::string detail = ResolveWord(word, found); !detail.empty()) {
             return detail;
         }
     }
     return {};
 }
 
-int AddInputs(const std::vector<std::string>& files) {
+int AddInputs(const std::vector<InputFile>& files) {
     int added = 0;
     std::set<std::string> listed;
     for (const auto& [path, entry] : InputList) {
         listed.insert(NormalPath(path));
     }
-    for (const std::string& file : files) {
-        const std::string ext = LowerAscii(PathExtension(file));
-        if (ext == "txt" || ext == "lst" || !IsAcceptedExtension(ext) ||
-            !listed.insert(NormalPath(file)).second) {
+    for (const InputFile& file : files) {
+        if (!HasAcceptedExtension(file.Path.substr(file.Path.rfind('/') + 1)) ||
+            !listed.insert(NormalPath(file.Path)).second) {
             continue;
         }
-        InputList[file] = InputEntry{1, ""};
+        InputList[file.Path] = InputEntry{1, file.RelativeFolder};
         ++added;
     }
     return added;

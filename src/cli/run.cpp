@@ -1,9 +1,12 @@
 #include "cli/run.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/inputs.h"
@@ -221,18 +224,31 @@ void PrintAdvanced(const RunPrinter& p) {
 
 // What the checks pass on to the run.
 struct CheckedJob {
-    std::vector<std::string> Files;
+    ResolvedInputs Inputs;
     WatermarkFont Font;
 };
 
+// Folders below an input folder that could not be read: the run goes on
+// without their photos, and says so.
+void WarnUnreadable(const std::vector<UnreadableFolder>& folders) {
+    if (folders.empty()) {
+        return;
+    }
+    ConsoleErrorLine(CatalogText("Msg", "Warning") + ": " +
+                     CatalogText("Console", "Unreadable folders"));
+    for (const UnreadableFolder& folder : folders) {
+        ConsoleErrorLine(PathDetailLine(folder.Path, folder.Cause));
+    }
+}
+
 // The checks of the run in their order; the first fault ends it.
 int CheckJob(const RunPrinter& p, CheckedJob& checked) {
-    std::vector<std::string>& files = checked.Files;
     p.Debug("Input", Job.InputPath);
-    if (const std::string detail = ResolveInputs(files); !detail.empty()) {
+    if (const std::string detail = ResolveInputs(checked.Inputs); !detail.empty()) {
         return Fail("Invalid input file", detail);
     }
-    Job.SourceFile = files.front();
+    WarnUnreadable(checked.Inputs.Unreadable);
+    Job.SourceFile = checked.Inputs.Files.front().Path;
     Job.InputPath.clear();
 
     // Without -o each output lands beside its own input; the job keeps no
@@ -274,10 +290,65 @@ int CheckJob(const RunPrinter& p, CheckedJob& checked) {
     return kRunAllConverted;
 }
 
-int Convert(const RunPrinter& p, CheckedJob checked) {
-    const std::vector<std::string>& files = checked.Files;
+// The columns of the terminal on standard error; 0 when it is none. A
+// terminal that does not tell its width is taken as the classic 80.
+int TerminalColumns() {
+    constexpr int kUntoldColumns = 80;
+    if (isatty(STDERR_FILENO) == 0) {
+        return 0;
+    }
+    winsize size{};
+    const bool told = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+    return told ? size.ws_col : kUntoldColumns;
+}
+
+// The text cut to fit columns - 1 characters, between two characters: a
+// line as wide as the terminal would wrap and could not be redrawn.
+std::string FitColumns(const std::string& text, int columns) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && ++characters == static_cast<std::size_t>(columns)) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+// Runs the worker and keeps a line on the terminal with how many files
+// are done, of how many, and the name of the one in hand.
+int RunWithProgressLine(RunPlan plan, int total, int columns) {
+    constexpr auto kRedraw = std::chrono::milliseconds(100);
+    StartConversionWorker(std::move(plan));
+    std::string shown;
+    while (ConversionWorkerRunning()) {
+        const ProgressSnapshot now = ReadConversionProgress();
+        const std::string name = now.CurrentFile.substr(now.CurrentFile.rfind('/') + 1);
+        const std::string line =
+            FitColumns(FillPlaceholdersOnce(CatalogText("Console", "Progress line"),
+                                            std::to_string(now.Done), std::to_string(total), name),
+                       columns);
+        // Nothing to say before the first file is in hand.
+        if (!name.empty() && line != shown) {
+            ShowConsoleProgress(line);
+            shown = line;
+        }
+        std::this_thread::sleep_for(kRedraw);
+    }
+    ClearConsoleProgress();
+    return FinishConversionWorker();
+}
+
+// A run of several files shows its progress on a terminal, unless quiet.
+int RunWorker(const RunPrinter& p, RunPlan plan, int total) {
+    const int columns = p.Quiet || total < 2 ? 0 : TerminalColumns();
+    return columns > 1 ? RunWithProgressLine(std::move(plan), total, columns)
+                       : RunConversionWorker(std::move(plan));
+}
+
+int Convert(const RunPrinter& p, CheckedJob checked, bool dryRun) {
     p.Status(CatalogText("General", "Importing"));
-    const int total = AddInputs(files);
+    const int total = AddInputs(checked.Inputs.Files);
     p.Status(FillPlaceholders(CatalogText("Msg", "Import complete"), std::to_string(total)));
     if (total == 0) {
         ConsoleLine(CatalogText("Msg", "Conversion is not complete"));
@@ -285,15 +356,21 @@ int Convert(const RunPrinter& p, CheckedJob checked) {
         return kRunIncomplete;
     }
     p.Status(CatalogText("General", "Converting"));
-    const int converted =
-        RunConversionWorker(PlanRun(Settings, Job, InputList, std::move(checked.Font)));
-    if (converted == 0) {
+    RunPlan plan = PlanRun(Settings, Job, InputList, std::move(checked.Font));
+    plan.DryRun = dryRun;
+    const int converted = RunWorker(p, std::move(plan), total);
+    if (dryRun) {
+        p.Status(CatalogText("Console", "Dry run complete"));
+        p.Status(FillPlaceholders(CatalogText("Console", "Dry run count"),
+                                  std::to_string(converted), std::to_string(total)));
+    } else if (converted == 0) {
         ConsoleLine(CatalogText("Msg", "Conversion is not complete"));
         return kRunIncomplete;
+    } else {
+        p.Status(CatalogText("Msg", "Conversion complete"));
+        p.Status(FillPlaceholders(CatalogText("Msg", "Files converted"), std::to_string(converted),
+                                  std::to_string(total)));
     }
-    p.Status(CatalogText("Msg", "Conversion complete"));
-    p.Status(FillPlaceholders(CatalogText("Msg", "Files converted"), std::to_string(converted),
-                              std::to_string(total)));
     return converted == total ? kRunAllConverted : kRunIncomplete;
 }
 
@@ -306,13 +383,13 @@ void PrintErrorLine(std::string_view key, std::string_view detail) {
     }
 }
 
-int RunCommandLineConversion(bool quiet) {
+int RunCommandLineConversion(bool quiet, bool dryRun) {
     const RunPrinter p{quiet, Job.RunMode == "DEBUG"};
     p.Status(CatalogText("General", "Preparing"));
     CheckedJob checked;
     int status = CheckJob(p, checked);
     if (status == kRunAllConverted) {
-        status = Convert(p, std::move(checked));
+        status = Convert(p, std::move(checked), dryRun);
     }
     return status;
 }

@@ -13,7 +13,9 @@ enum RunStatus : int {
     kRunIncomplete = 2,  // some or all inputs were not converted
 };
 
-int RunCommandLineConversion(bool quiet);
+// quiet leaves out the status lines; a dry run names each output and
+// writes nothing (engine/run_plan.h).
+int RunCommandLineConversion(bool quiet, bool dryRun = false);
 
 // Prints "Error: " and the catalog text of group "Console", key key, on
 // standard error, followed by the detail line naming the file or folder

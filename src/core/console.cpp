@@ -1,5 +1,8 @@
 #include "core/console.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -14,6 +17,9 @@ constexpr std::string_view kEraseLine = "\r\x1b[K";
 std::mutex g_consoleLock;
 // The progress line now on the terminal; empty when there is none.
 std::string g_progress;
+// Whether one is shown, for a signal handler, which may not read the text.
+std::atomic<bool> g_progressShown{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
 
 void Put(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -46,6 +52,7 @@ void ConsoleErrorLine(std::string_view line) {
 void ShowConsoleProgress(std::string_view line) {
     const std::lock_guard<std::mutex> guard(g_consoleLock);
     g_progress = line;
+    g_progressShown = !g_progress.empty();
     Put(stderr, kEraseLine);
     Put(stderr, g_progress);
 }
@@ -55,6 +62,13 @@ void ClearConsoleProgress() {
     if (!g_progress.empty()) {
         Put(stderr, kEraseLine);
         g_progress.clear();
+    }
+    g_progressShown = false;
+}
+
+void EraseConsoleProgressOnSignal() noexcept {
+    if (g_progressShown.exchange(false)) {
+        (void)!write(STDERR_FILENO, kEraseLine.data(), kEraseLine.size());
     }
 }
 

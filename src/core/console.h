@@ -16,5 +16,8 @@ void ConsoleErrorLine(std::string_view line);
 void ShowConsoleProgress(std::string_view line);
 // Removes the progress line; harmless when there is none.
 void ClearConsoleProgress();
+// The same from a signal handler that ends the process: only what such a
+// handler may do, so the shell's prompt does not land behind the line.
+void EraseConsoleProgressOnSignal() noexcept;
 
 }  // namespace tarvik

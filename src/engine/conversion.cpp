@@ -58,7 +58,13 @@ bool ConversionWorkerRunning() {
 
 ProgressSnapshot ReadConversionProgress() {
     const std::lock_guard<std::mutex> guard(ProgressLock);
-    return {ConversionProgress.Index, ConversionProgress.CurrentFile, ConversionProgress.Count};
+    return {ConversionProgress.Index, ConversionProgress.CurrentFile, ConversionProgress.Count,
+            ConversionProgress.Done};
+}
+
+std::vector<FileFailure> ConversionFailures() {
+    const std::lock_guard<std::mutex> guard(ProgressLock);
+    return ConversionProgress.Failures;
 }
 
 void PauseConversionWorker() {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/run_plan.h"
+#include "engine/worker.h"
 
 namespace tarvik {
 
@@ -32,6 +34,7 @@ struct ProgressSnapshot {
     std::int32_t Index = 0;
     std::string CurrentFile;
     std::int32_t Count = 0;
+    std::int32_t Done = 0;  // files whose turn has ended, converted or not
 };
 
 // Resets ConversionProgress and starts ConversionWorker on its own thread
@@ -55,6 +58,9 @@ bool ConversionWorkerHeld();
 void StopConversionWorker();
 // Waits for the worker to end and returns the number of files converted.
 std::int32_t FinishConversionWorker();
+// The files of the last run that were not converted, with their reasons, in
+// the list's order; read once the run has ended.
+std::vector<FileFailure> ConversionFailures();
 // Start and finish in one call: the command-line run.
 std::int32_t RunConversionWorker(RunPlan plan);
 

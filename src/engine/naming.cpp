@@ -182,14 +182,16 @@ std::string ExpandFilenameMask(std::string_view storedMask, const TokenValues& v
 }
 
 std::string BuildOutputPath(const RunPlan& plan, const FileRun& file, const TurnState& turn) {
-    // Without an output folder each output lands beside its own input.
+    const std::string name =
+        ExpandFilenameMask(plan.Advanced.FilenameMask, TurnTokens(plan, file, turn));
+    // Without an output folder each output lands beside its own input, in
+    // that input's folder: its sub-folder is part of it already.
     const std::string& source = file.SourceFile;
-    std::string path =
-        plan.Target.Folder.empty() ? source.substr(0, source.rfind('/') + 1) : plan.Target.Folder;
-    if (plan.Advanced.KeepSubfolders != 0) {
-        path += file.RelativeFolder;
+    if (plan.Target.Folder.empty()) {
+        return source.substr(0, source.rfind('/') + 1) + name;
     }
-    return path + ExpandFilenameMask(plan.Advanced.FilenameMask, TurnTokens(plan, file, turn));
+    const bool keep = plan.Advanced.KeepSubfolders != 0;
+    return plan.Target.Folder + (keep ? file.RelativeFolder : std::string()) + name;
 }
 
 std::string ExpandWatermarkText(std::string_view stored, const TokenValues& values) {

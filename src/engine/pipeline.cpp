@@ -4,6 +4,7 @@
 #include "engine/depth.h"
 #include "engine/drawing.h"
 #include "engine/jpeg_load.h"
+#include "engine/limits.h"
 #include "engine/naming.h"
 #include "engine/pause_gate.h"
 #include "engine/save.h"
@@ -97,6 +98,22 @@ bool MayTakeName(FileRun& f, const RunNames& names, const std::string& output) {
     return false;
 }
 
+// A dry run's save: the output is refused where a save would refuse it
+// before writing, and otherwise counts as written, so that later names
+// meet it.
+bool NameWithoutSaving(FileRun& f, RunNames& names, const std::string& output) {
+    const bool fits = f.Image && FitsBmpSizeLimit(f.Image.get());
+    f.Image.reset();
+    if (!fits || SameFile(output, f.SourceFile)) {
+        if (f.Failure == ConvertFailure::None) {
+            f.Failure = fits ? ConvertFailure::SameAsInput : ConvertFailure::Save;
+        }
+        return false;
+    }
+    NoteWrittenOutput(names, output, f.SourceFile, f.RelativeFolder);
+    return true;
+}
+
 }  // namespace
 
 void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
@@ -135,6 +152,9 @@ bool FinishFileInOrder(const RunPlan& plan, FileRun& f, TurnState& turn, RunName
     if (f.Image && !MayTakeName(f, names, turn.OutputFile)) {
         f.Image.reset();
         return false;
+    }
+    if (plan.DryRun) {
+        return NameWithoutSaving(f, names, turn.OutputFile);
     }
     const SaveResult saved =
         SaveOutputImage(f.Image.get(), turn.OutputFile, f.SourceFile, plan.Target, plan.Output);

@@ -55,6 +55,10 @@ struct RunPlan {
     // "OK" with -d; a reason line on stderr for each file not converted.
     bool DebugLines = false;
     bool ReportFailures = false;
+    // Everything but writing: each file is read and worked on and its
+    // output named and checked, nothing is saved, no folder made, no time
+    // set; each output it would write is named on standard output.
+    bool DryRun = false;
 
     // The text watermark's font, open for the whole run.
     WatermarkFont Font;

@@ -29,7 +29,9 @@ std::string FolderOf(const std::string& path) {
 // output beside its input.
 std::string_view NameTakenKey(const RunPlan& plan, const FileRun& file) {
     const RunNames::Owner& other = file.NameHolder;
-    if (plan.Advanced.KeepSubfolders == 0 && other.RelativeFolder != file.RelativeFolder) {
+    // Beside its input an output keeps no sub-folder: only a mask helps.
+    if (!plan.Target.Folder.empty() && plan.Advanced.KeepSubfolders == 0 &&
+        other.RelativeFolder != file.RelativeFolder) {
         return "Failed name taken, sub-folders";
     }
     if (!plan.Target.Folder.empty() && FolderOf(other.SourceFile) != FolderOf(file.SourceFile)) {
@@ -70,17 +72,32 @@ std::string_view FailureKey(const RunPlan& plan, const FileRun& file) {
     return "Failed save";
 }
 
-// Every file a command-line job does not convert is named on standard
-// error with its reason, also when quiet: the count alone would hide which.
-// A reason that names another file names the file and, for a name taken
-// earlier in the run, the output as well.
-void ReportFailedFile(const RunPlan& plan, const FileRun& file, const std::string& output) {
+// Why the file was not converted. A reason that names another file names
+// the file and, for a name taken earlier in the run, the output as well.
+std::string FailureReason(const RunPlan& plan, const FileRun& file, const std::string& output) {
     const std::string& holder = file.NameHolder.SourceFile;
     const bool taken = file.Failure == ConvertFailure::NameTaken;
-    const std::string reason = FillPlaceholdersOnce(CatalogText("Console", FailureKey(plan, file)),
-                                                    taken ? output : holder, holder);
-    ConsoleErrorLine(FillPlaceholdersOnce(CatalogText("Console", "File not converted"),
-                                          file.SourceFile, reason));
+    return FillPlaceholdersOnce(CatalogText("Console", FailureKey(plan, file)),
+                                taken ? output : holder, holder);
+}
+
+// Every file not converted is kept with its reason for the front end, and a
+// command-line job names it on standard error, also when quiet: the count
+// alone would hide which.
+void NoteFailedFile(const RunPlan& plan, const FileRun& file, const std::string& output) {
+    FileFailure failure{file.SourceFile, FailureReason(plan, file, output)};
+    if (plan.ReportFailures) {
+        ConsoleErrorLine(FillPlaceholdersOnce(CatalogText("Console", "File not converted"),
+                                              failure.SourceFile, failure.Reason));
+    }
+    const std::lock_guard<std::mutex> guard(ProgressLock);
+    ConversionProgress.Failures.push_back(std::move(failure));
+}
+
+// A dry run names each output it would have written, in the list's order.
+void NoteDryRunOutput(const FileRun& file, const std::string& output) {
+    ConsoleLine(
+        FillPlaceholdersOnce(CatalogText("Console", "Dry run output"), file.SourceFile, output));
 }
 
 // What the threads of one run share. Files are taken in the list's order
@@ -143,16 +160,22 @@ void FinishInTurn(Run& run, FileRun& file) {
         ConsoleLine(CatalogText("Debug", "Saving As") + turn.OutputFile);
         ConsoleLine(CatalogText("Debug", ok ? "OK" : "Not OK"));
     }
-    if (!ok && run.Plan.ReportFailures) {
-        ReportFailedFile(run.Plan, file, turn.OutputFile);
+    if (!ok) {
+        NoteFailedFile(run.Plan, file, turn.OutputFile);
+    } else if (run.Plan.DryRun) {
+        NoteDryRunOutput(file, turn.OutputFile);
     }
     if (ok) {
         ++run.Converted;
         turn.RandomNumber = NewRandomNumber();
         ++turn.SequenceNumber;
-        ApplyFileTimestamp(run.Plan.Advanced, file.SourceFile, turn.OutputFile);
+        if (!run.Plan.DryRun) {
+            ApplyFileTimestamp(run.Plan.Advanced, file.SourceFile, turn.OutputFile);
+        }
     }
     PublishTurn(run, file);
+    const std::lock_guard<std::mutex> guard(ProgressLock);
+    ++ConversionProgress.Done;
 }
 
 void ConvertFiles(Run& run) {
@@ -180,6 +203,8 @@ void PrepareProgress() {
     ConversionProgress.Index = 0;
     ConversionProgress.CurrentFile.clear();
     ConversionProgress.Count = 0;
+    ConversionProgress.Done = 0;
+    ConversionProgress.Failures.clear();
     ConversionProgress.Running = 1;
 }
 

@@ -6,15 +6,27 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/run_plan.h"
 
 namespace tarvik {
 
+// A file of the run that was not converted, and why, as the command line
+// names it on standard error.
+struct FileFailure {
+    std::string SourceFile;
+    std::string Reason;
+
+    bool operator==(const FileFailure&) const = default;
+};
+
 struct ConversionProgressRecord {
     std::int32_t Index = 0;                // guarded by ProgressLock
     std::string CurrentFile;               // guarded by ProgressLock
     std::int32_t Count = 0;                // guarded by ProgressLock
+    std::int32_t Done = 0;                 // files whose turn has ended; guarded by ProgressLock
+    std::vector<FileFailure> Failures;     // in the list's order; guarded by ProgressLock
     std::atomic<std::uint8_t> Running{0};  // cleared by the front end to stop
 };
 

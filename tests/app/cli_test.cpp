@@ -308,10 +308,7 @@ TEST_F(Binary, EachRejectedJobPrintsOneErrorLineAndWritesNothing) {
         {{"-i", "empty.jpg"}, "Invalid input file", "  empty.jpg: is an empty file"},
         {{"-i", "folder.jpg"},
          "Invalid input file",
-         "  folder.jpg: is a folder; give a pattern such as 'folder.jpg/*.jpg'"},
-        {{"-i", "pics"},
-         "Invalid input file",
-         "  pics: is a folder; give a pattern such as 'pics/*.jpg'"},
+         "  folder.jpg: is a folder without photos; JPEG files end in .jpg, .jpeg, .jpe, .jif"},
         {{"-i", "pics/*.JPEG"}, "Invalid input file", "  'pics/*.JPEG': matches no file"},
         {{"-i", "*.gif"}, "Invalid input file", "  '*.gif': matches no file"},
         {{"-i", "a.jpg", "none*.jpg"}, "Invalid input file", "  'none*.jpg': matches no file"},
@@ -499,6 +496,73 @@ TEST_F(Binary, HalfSizeByPercent) {
     ASSERT_TRUE(h.Valid);
     EXPECT_EQ(h.Width, 32);
     EXPECT_EQ(h.Height, 24);
+}
+
+// A word the program does not know is ignored, as ever, but said on
+// standard error, also when quiet; the run and its exit status are what
+// they would be without it.
+TEST_F(Binary, UnknownOptionWordsAreNamedAndIgnored) {
+    const std::string warn = "Warning: unknown option ";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> warnings;
+        int width;  // of out/a.bmp
+    } cases[] = {
+        {"a typo of an option", {"-i", "a.jpg", "-o", "out", "--widht=50"}, {"--widht=50"}, 64},
+        {"quiet, two of them",
+         {"-q", "--frobnicate", "-i", "a.jpg", "-o", "out", "--Width-Unit-Typo=1"},
+         {"--frobnicate", "--Width-Unit-Typo=1"},
+         64},
+        {"a short option with an equals sign",
+         {"-i", "a.jpg", "-i=b.jpg", "-o", "out"},
+         {"-i=b.jpg"},
+         64},
+        {"words of the first place elsewhere are known",
+         {"-i", "a.jpg", "-o", "out", "-v", "-h"},
+         {},
+         64},
+        {"known options say nothing",
+         {"-i", "a.jpg", "-o", "out", "--width=50", "--width-unit=percent", "--height=50",
+          "--height-unit=percent", "--no-subfolders"},
+         {},
+         32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((dir_ + "out/a.bmp").c_str());
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        std::vector<std::string> expected;
+        for (const std::string& word : c.warnings) {
+            expected.push_back(warn + word + ", ignored");
+        }
+        EXPECT_EQ(Lines(r.Err), expected);
+        EXPECT_EQ(ParseBmpHeader(ReadFile(dir_ + "out/a.bmp")).Width, c.width);
+    }
+}
+
+// A dry run names each output and writes nothing; its count and exit
+// status are the run's.
+TEST_F(Binary, ADryRunNamesWhatItWouldWrite) {
+    const RunResult r = Run({"-i", "a.jpg", "pics", "-o", "out", "--dry-run"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(Lines(r.Err), std::vector<std::string>{});
+    const std::vector<std::string> lines = Lines(r.Out);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+              (std::vector<std::string>{
+                  dir_ + "a.jpg -> " + dir_ + "out/a.bmp",
+                  dir_ + "pics/p1.jpg -> " + dir_ + "out/p1.bmp",
+                  dir_ + "pics/p2.jpg -> " + dir_ + "out/p2.bmp",
+                  "Dry run complete: nothing was written",
+                  "Files that would be converted: 3 of 3",
+              }));
+    EXPECT_TRUE(test::ListFolder(dir_ + "out").empty());
+    // Quiet, only the outputs.
+    EXPECT_EQ(Lines(Run({"-q", "-i", "a.jpg", "--dry-run"}).Out),
+              std::vector<std::string>{dir_ + "a.jpg -> " + dir_ + "a.bmp"});
+    EXPECT_FALSE(FileExists(dir_ + "a.bmp"));
 }
 
 TEST_F(Binary, InputsThatAddNothingStopTheRun) {

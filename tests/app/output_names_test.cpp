@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -75,6 +76,8 @@ const std::string kTaken = " was already written in this run, from ";
 const std::string kMaskKeeps = "; a mask with %n% keeps both)";
 const std::string kBesideKeeps =
     "; without -o each output stays beside its input, or a mask with %n% keeps both)";
+const std::string kSubfoldersKeeps =
+    "; keeping sub-folders (without --no-subfolders) or a mask with %n% keeps both)";
 
 std::string TakenLine(const std::string& file, const std::string& output, const std::string& from,
                       const std::string& keep) {
@@ -88,6 +91,79 @@ std::string ReplacesLine(const std::string& file, const std::string& input) {
 
 std::string OwnInputLine(const std::string& file) {
     return "Not converted: {}" + file + " (The output would replace the input)";
+}
+
+// A camera's folder: photos in sub-folders, extensions in any letter case,
+// and one name twice in two folders.
+const Files kTree = {{"pics/a.jpg", 1},
+                     {"pics/B.JPG", 2},
+                     {"pics/2020/c.jpeg", 3},
+                     {"pics/2020/summer/D.Jpe", 4},
+                     {"pics/2021/a.jpg", 5}};
+// What a folder walk leaves out, and a photo that is not one.
+const std::map<std::string, std::string> kTreeOthers = {{"pics/notes.txt", "notes"},
+                                                        {"pics/empty.jpg", ""},
+                                                        {"pics/.hidden/x.jpg", "hidden"},
+                                                        {"pics/2020/broken.jpg", "no photo"}};
+
+std::vector<Case> FolderCases() {
+    const Files intoOut = {{"out/2020/c.bmp", 3},
+                           {"out/2020/summer/D.bmp", 4},
+                           {"out/2021/a.bmp", 5},
+                           {"out/B.bmp", 2},
+                           {"out/a.bmp", 1}};
+    const std::string broken = "Not converted: {}pics/2020/broken.jpg (Not a JPEG file)";
+    return {
+        {"a folder tree into -o keeps its sub-folders",
+         kTree,
+         {"-i", "pics", "-o", "out"},
+         2,
+         intoOut,
+         {broken},
+         "Files converted: 5 of 6",
+         {"out", "pics/.hidden"},
+         kTreeOthers},
+        {"a folder tree flattened into -o",
+         kTree,
+         {"-i", "pics/", "-o", "out", "--no-subfolders"},
+         2,
+         {{"out/c.bmp", 3}, {"out/D.bmp", 4}, {"out/a.bmp", 5}, {"out/B.bmp", 2}},
+         {broken, TakenLine("pics/a.jpg", "out/a.bmp", "pics/2021/a.jpg", kSubfoldersKeeps)},
+         "Files converted: 4 of 6",
+         {"out", "pics/.hidden"},
+         kTreeOthers},
+        {"a folder tree beside its photos",
+         kTree,
+         {"-i", "pics"},
+         2,
+         {{"pics/2020/c.bmp", 3},
+          {"pics/2020/summer/D.bmp", 4},
+          {"pics/2021/a.bmp", 5},
+          {"pics/B.bmp", 2},
+          {"pics/a.bmp", 1}},
+         {broken},
+         "Files converted: 5 of 6",
+         {"pics/.hidden"},
+         kTreeOthers},
+        {"a pattern finds every letter case of its extension",
+         kTree,
+         {"-i", "pics/*.jpg", "-o", "out"},
+         0,
+         {{"out/B.bmp", 2}, {"out/a.bmp", 1}},
+         {},
+         "Files converted: 2 of 2",
+         {"out", "pics/.hidden"},
+         kTreeOthers},
+        {"a pattern without extension takes the photos it matches",
+         kTree,
+         {"-i", "pics/*", "-o", "out"},
+         0,
+         {{"out/B.bmp", 2}, {"out/a.bmp", 1}},
+         {},
+         "Files converted: 2 of 2",
+         {"out", "pics/.hidden"},
+         kTreeOthers},
+    };
 }
 
 std::vector<Case> Cases() {
@@ -208,6 +284,30 @@ std::vector<Case> Cases() {
     };
 }
 
+// Every path under the folder, folders too, so that a dry run that made a
+// folder shows.
+std::vector<std::string> EntriesUnder(const std::string& dir) {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        entries.push_back(entry.path().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The outputs a dry run names: the part after " -> " of its lines.
+std::vector<std::string> NamedOutputs(const std::string& out, const std::string& dir) {
+    std::vector<std::string> outputs;
+    for (const std::string& line : Lines(out)) {
+        const std::size_t arrow = line.find(" -> ");
+        if (arrow != std::string::npos) {
+            outputs.push_back(line.substr(arrow + 4).substr(dir.size()));
+        }
+    }
+    std::sort(outputs.begin(), outputs.end());
+    return outputs;
+}
+
 class OutputNames : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -268,6 +368,15 @@ class OutputNames : public ::testing::Test {
             EXPECT_TRUE(after[path] == before.at(path)) << "input changed: " << path;
             after.erase(path);
         }
+        // Files that are not photos of the run stay as they were.
+        for (const auto& [path, bytes] : c.earlier) {
+            const bool replaced = std::any_of(c.outputs.begin(), c.outputs.end(),
+                                              [&](const auto& o) { return o.first == path; });
+            if (!replaced) {
+                EXPECT_TRUE(after[path] == bytes) << "changed: " << path;
+                after.erase(path);
+            }
+        }
         for (const auto& [path, k] : c.outputs) {
             const auto found = after.find(path);
             ASSERT_NE(found, after.end()) << "missing output " << path;
@@ -280,16 +389,43 @@ class OutputNames : public ::testing::Test {
         }
     }
 
+    // A dry run first: the same reasons and exit status as the run, the
+    // outputs the run writes named, and nothing written or made.
+    void CheckDryRun(const Case& c, const std::string& dir) {
+        const std::vector<std::string> before = EntriesUnder(dir);
+        std::vector<std::string> args = c.args;
+        args.emplace_back("--dry-run");
+        const RunResult r = RunTarvik(args, dir);
+        EXPECT_EQ(r.ExitCode, c.exit) << r.Err;
+        std::vector<std::string> errors;
+        for (const std::string& line : c.errors) {
+            errors.push_back(Fill(line, dir));
+        }
+        EXPECT_EQ(Lines(r.Err), errors);
+        std::vector<std::string> outputs;
+        for (const auto& [path, k] : c.outputs) {
+            outputs.push_back(path);
+        }
+        std::sort(outputs.begin(), outputs.end());
+        EXPECT_EQ(NamedOutputs(r.Out, dir), outputs);
+        EXPECT_EQ(EntriesUnder(dir), before) << "the dry run wrote or made something";
+    }
+
     std::map<int, std::string> reference_;
 };
 
 TEST_F(OutputNames, EveryPhotoKeptAndEveryOutputHoldsItsOwnPicture) {
+    std::vector<Case> cases = Cases();
+    for (Case& c : FolderCases()) {
+        cases.push_back(std::move(c));
+    }
     // One thread, one per core (the default), and more threads than cores.
     for (const std::string threads : {"1", "", "4"}) {
-        for (const Case& c : Cases()) {
+        for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", threads " +
                          (threads.empty() ? "per core" : threads));
             const std::string dir = Prepare(c, threads);
+            CheckDryRun(c, dir);
             const std::map<std::string, std::string> before = FilesUnder(dir);
             const RunResult r = RunTarvik(c.args, dir);
             Check(c, dir, r, before);

@@ -74,53 +74,81 @@ class InputWords : public ::testing::Test {
 
 // Each word gives files, or the run stops at it with the line that names
 // it and why.
-TEST_F(InputWords, WordsAndPatternsBecomeExistingFilesOrNameTheirCause) {
+TEST_F(InputWords, WordsPatternsAndFoldersBecomeExistingFilesOrNameTheirCause) {
     const std::string jpeg = ".jpg, .jpeg, .jpe, .jif";
+    ASSERT_EQ(mkdir((dir_ + "sub/deeper").c_str(), 0777), 0);
+    ASSERT_TRUE(WriteFile(dir_ + "sub/deeper/E.JPG", "bytes"));
     struct Case {
         const char* name;
         std::string input;
         std::vector<std::string> extra;
         std::string detail;
-        std::vector<std::string> files;  // relative to the folder
+        std::vector<InputFile> files;  // paths relative to the folder
     };
     const Case cases[] = {
-        {"bare name against the current folder", "a.jpg", {}, "", {"a.jpg"}},
-        {"dot slash", "./a.jpg", {}, "", {"a.jpg"}},
-        {"absolute", dir_ + "b.jpg", {}, "", {"b.jpg"}},
-        {"pattern skips empty files and folders", "*.jpg", {}, "", {"[ab].jpg", "a.jpg", "b.jpg"}},
-        {"bracket name that exists is a file", "[ab].jpg", {}, "", {"[ab].jpg"}},
+        {"bare name against the current folder", "a.jpg", {}, "", {{"a.jpg", ""}}},
+        {"dot slash", "./a.jpg", {}, "", {{"a.jpg", ""}}},
+        {"absolute", dir_ + "b.jpg", {}, "", {{"b.jpg", ""}}},
+        {"pattern skips empty files and folders",
+         "*.jpg",
+         {},
+         "",
+         {{"[ab].jpg", ""}, {"a.jpg", ""}, {"b.jpg", ""}}},
+        {"bracket name that exists is a file", "[ab].jpg", {}, "", {{"[ab].jpg", ""}}},
         {"several words",
          "a.jpg",
          {"sub/d.jpg", "c.png", "b.jpg"},
          "",
-         {"a.jpg", "sub/d.jpg", "c.png", "b.jpg"}},
-        {"a pattern among the words", "c.png", {"sub/*.jpg"}, "", {"c.png", "sub/d.jpg"}},
-        {"missing file", "missing.jpg", {}, "  missing.jpg: No such file or directory", {}},
-        {"empty file", "empty.jpg", {}, "  empty.jpg: is an empty file", {}},
-        {"folder with an extension",
-         "folder.jpg",
+         {{"a.jpg", ""}, {"sub/d.jpg", ""}, {"c.png", ""}, {"b.jpg", ""}}},
+        {"a pattern among the words",
+         "c.png",
+         {"sub/*.jpg"},
+         "",
+         {{"c.png", ""}, {"sub/d.jpg", ""}}},
+        {"a folder gives every photo below it with its sub-folder",
+         "sub",
          {},
-         "  folder.jpg: is a folder; give a pattern such as 'folder.jpg/*.jpg'",
-         {}},
-        {"folder", "sub", {}, "  sub: is a folder; give a pattern such as 'sub/*.jpg'", {}},
-        {"folder with its separator",
+         "",
+         {{"sub/d.jpg", ""}, {"sub/deeper/E.JPG", "deeper/"}}},
+        {"a folder with its separator",
          "sub/",
          {},
-         "  sub/: is a folder; give a pattern such as 'sub/*.jpg'",
+         "",
+         {{"sub/d.jpg", ""}, {"sub/deeper/E.JPG", "deeper/"}}},
+        {"a folder among the words",
+         "a.jpg",
+         {"sub/deeper"},
+         "",
+         {{"a.jpg", ""}, {"sub/deeper/E.JPG", ""}}},
+        {"an extension in another letter case", "sub/*/*.jpg", {}, "", {{"sub/deeper/E.JPG", ""}}},
+        {"a pattern without extension takes the photos it matches",
+         "*",
+         {},
+         "",
+         {{"[ab].jpg", ""}, {"a.jpg", ""}, {"b.jpg", ""}}},
+        {"missing file", "missing.jpg", {}, "  missing.jpg: No such file or directory", {}},
+        {"empty file", "empty.jpg", {}, "  empty.jpg: is an empty file", {}},
+        {"folder without photos",
+         "folder.jpg",
+         {},
+         "  folder.jpg: is a folder without photos; JPEG files end in " + jpeg,
          {}},
         {"missing name without extension", "sub/d", {}, "  sub/d: No such file or directory", {}},
         {"through a file", "a.jpg/x.jpg", {}, "  a.jpg/x.jpg: Not a directory", {}},
         {"pattern matching nothing", "*.gif", {}, "  '*.gif': matches no file", {}},
-        {"pattern in another letter case", "sub/*.JPG", {}, "  'sub/*.JPG': matches no file", {}},
         {"pattern matching only an empty file and a folder",
          "[ef]*.jpg",
          {},
-         "  '[ef]*.jpg': matches only empty files or folders",
+         "  '[ef]*.jpg': matches no photo, only folders, empty files or other files; JPEG files "
+         "end in " +
+             jpeg,
          {}},
-        {"pattern without extension",
-         "sub/*",
+        {"pattern matching files of other kinds",
+         "*.p*",
          {},
-         "  'sub/*': has no extension; JPEG files end in " + jpeg,
+         "  '*.p*': matches no photo, only folders, empty files or other files; JPEG files end "
+         "in " +
+             jpeg,
          {}},
         {"a later word matching nothing",
          "a.jpg",
@@ -137,24 +165,25 @@ TEST_F(InputWords, WordsAndPatternsBecomeExistingFilesOrNameTheirCause) {
         SCOPED_TRACE(c.name);
         Job.InputPath = c.input;
         ExtraInputWords = c.extra;
-        std::vector<std::string> files;
-        ASSERT_EQ(ResolveInputs(files), c.detail);
+        ResolvedInputs found;
+        ASSERT_EQ(ResolveInputs(found), c.detail);
         if (!c.detail.empty()) {
             continue;
         }
-        std::vector<std::string> want;
-        for (const std::string& f : c.files) {
-            want.push_back(dir_ + f);
+        std::vector<InputFile> want;
+        for (const InputFile& f : c.files) {
+            want.push_back({dir_ + f.Path, f.RelativeFolder});
         }
-        EXPECT_EQ(files, want);
+        EXPECT_EQ(found.Files, want);
+        EXPECT_TRUE(found.Unreadable.empty());
     }
 }
 
 TEST_F(InputWords, AFileWithoutExtensionIsNamedWithTheExtensionsTaken) {
     ASSERT_TRUE(WriteFile(dir_ + "photo", "bytes"));
     Job.InputPath = "photo";
-    std::vector<std::string> files;
-    EXPECT_EQ(ResolveInputs(files),
+    ResolvedInputs found;
+    EXPECT_EQ(ResolveInputs(found),
               "  photo: has no extension; JPEG files end in .jpg, .jpeg, .jpe, .jif");
 }
 
@@ -164,18 +193,23 @@ TEST_F(InputWords, OnlyAcceptedExtensionsAreAddedOnce) {
     ASSERT_EQ(symlink(dir_.c_str(), (dir_ + "again").c_str()), 0);
     ASSERT_EQ(symlink((dir_ + "a.jpg").c_str(), (dir_ + "alias.jpg").c_str()), 0);
     ASSERT_EQ(link((dir_ + "b.jpg").c_str(), (dir_ + "twin.jpg").c_str()), 0);
-    const std::vector<std::string> files = {
-        dir_ + "a.jpg",   dir_ + "c.png",     dir_ + "list.txt",     dir_ + "x.LST",
-        dir_ + "a.jpg",   dir_ + "B.JPEG",    dir_ + "sub/../a.jpg", dir_ + "again/a.jpg",
-        dir_ + "./a.jpg", dir_ + "alias.jpg", dir_ + "twin.jpg",     dir_ + "b.jpg"};
-    EXPECT_EQ(AddInputs(files), 5);
-    ASSERT_EQ(InputList.size(), 5u);
-    for (const char* name : {"a.jpg", "B.JPEG", "alias.jpg", "twin.jpg", "b.jpg"}) {
+    std::vector<InputFile> files;
+    for (const char* name :
+         {"a.jpg", "c.png", "list.txt", "x.LST", "a.jpg", "B.JPEG", "sub/../a.jpg", "again/a.jpg",
+          "./a.jpg", "alias.jpg", "twin.jpg", "b.jpg"}) {
+        files.push_back({dir_ + name, ""});
+    }
+    files.push_back({dir_ + "sub/d.jpg", "sub/"});
+    EXPECT_EQ(AddInputs(files), 6);
+    ASSERT_EQ(InputList.size(), 6u);
+    for (const char* name : {"a.jpg", "B.JPEG", "alias.jpg", "twin.jpg", "b.jpg", "sub/d.jpg"}) {
         EXPECT_EQ(InputList.count(dir_ + name), 1u) << name;
     }
     EXPECT_EQ(InputList[dir_ + "a.jpg"].RelativeFolder, "");
+    // Each keeps the sub-folder it was found in.
+    EXPECT_EQ(InputList[dir_ + "sub/d.jpg"].RelativeFolder, "sub/");
     // A later call does not add what the list holds.
-    EXPECT_EQ(AddInputs({dir_ + "again/B.JPEG"}), 0);
+    EXPECT_EQ(AddInputs({{dir_ + "again/B.JPEG", ""}}), 0);
 }
 
 }  // namespace
