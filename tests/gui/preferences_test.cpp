@@ -880,7 +880,7 @@ class PreferencesTest : public QObject {
         }
         type->setCurrentIndex(1);
         QVERIFY(!visibleOn(kWatermark, "Text Scale"));
-        QVERIFY(!visibleOn(kAdvanced, "Keep Subfolders"));
+        QVERIFY(visibleOn(kAdvanced, "Keep Subfolders"));
     }
 
     // Lists with fixed entries, whatever the settings hold.

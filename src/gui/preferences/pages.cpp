@@ -423,12 +423,6 @@ AdvancedPage::AdvancedPage(const Choosers* choosers) : PreferencesPage(choosers)
     WatchRow("File Timestamp");
 }
 
-void AdvancedPage::Fill(const SettingsRecord& s) {
-    PreferencesPage::Fill(s);
-    // Built and carried through the dialog, but not offered.
-    SetRowVisible(*Find("Keep Subfolders"), false);
-}
-
 void AdvancedPage::ApplyRules() {
     EnableRows(*this, {"Custom Timestamp"},
                Chosen<FileTimestamp>(Find("File Timestamp")) == FileTimestamp::Custom);

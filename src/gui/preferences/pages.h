@@ -128,7 +128,6 @@ class WatermarkPage : public PreferencesPage {
 class AdvancedPage : public PreferencesPage {
   public:
     explicit AdvancedPage(const Choosers* choosers);
-    void Fill(const SettingsRecord& s) override;
     void ApplyRules() override;
 };
 
