@@ -15,6 +15,8 @@ constexpr CatalogPair kTable[] = {
     {"Select Input Folder", "Add Input Folder..."},
     {"Delete Input Files", "Delete Files From the List"},
     {"Select Output Folder", "Select Output Folder..."},
+    {"Input File List", "Input File List..."},
+    {"Open Output Folder", "Open Output Folder"},
     {"Output Format Options", "Options..."},
     {"Import Input Files", "Import Files..."},
     {"Export Input Files", "Export Files..."},
@@ -46,6 +48,7 @@ constexpr CatalogPair kTable[] = {
     {"Importing", "Importing..."},
     {"Converting", "Converting..."},
     {"Notice", "Drop a JPEG photo here or add one, choose a folder and press Convert."},
+    {"Files listed", "%s1% files listed"},
 
     {"_GROUP_", "Msg"},
     {"Error", "Error"},
@@ -104,6 +107,9 @@ constexpr CatalogPair kTable[] = {
     {"Pattern matches no photo", "matches no photo, only folders, empty files or other files; JPEG files end in %s1%"},
     {"Folder without photos", "is a folder without photos; JPEG files end in %s1%"},
     {"Path begins with dots", "begins with '..'; give the folder as an absolute path, such as '%s1%'"},
+    {"Unreadable input folders", "Some folders could not be read; the photos in them are left out:"},
+    {"Not converted list", "Not converted:"},
+    {"Not converted line", "%s1%: %s2%"},
     {"No opener", "The desktop could not open:\r\n%s1%\r\n\r\nNo program is set up to open it. Install the package xdg-utils (it provides xdg-open) and try again."},
 
     {"_GROUP_", "Dialog"},
@@ -126,6 +132,8 @@ constexpr CatalogPair kTable[] = {
     {"Choose Color", "Choose a Color"},
     {"Choose Font", "Choose a Font"},
     {"Categories", "Categories"},
+    {"Input Files", "Input Files"},
+    {"Clear List", "Clear List"},
 
     {"_GROUP_", "Preferences"},
     {"Title", "Preferences..."},

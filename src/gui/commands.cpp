@@ -8,11 +8,15 @@ namespace {
 constexpr QKeyCombination kNone{};
 
 // clang-format off
-constexpr std::array<CommandRecord, 13> kCommands = {{
+constexpr std::array<CommandRecord, 17> kCommands = {{
     {kCommandNew, "New", "New", QKeyCombination(Qt::CTRL, Qt::Key_N)},
     {kCommandExit, "Exit", "Exit", QKeyCombination(Qt::ALT, Qt::Key_X)},
     {kCommandAddInputFile, "Select Input File", "Add", QKeyCombination(Qt::CTRL, Qt::Key_O)},
+    {kCommandAddInputFiles, "Select Input Files", "InFiles", QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_O)},
+    {kCommandAddInputFolder, "Select Input Folder", "InFolder", QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_D)},
+    {kCommandInputFileList, "Input File List", "SelectAll", QKeyCombination(Qt::CTRL, Qt::Key_L)},
     {kCommandSelectOutputFolder, "Select Output Folder", "OutFolder", kNone},
+    {kCommandOpenOutputFolder, "Open Output Folder", "FavFolder", kNone},
     {kCommandFormatOptions, "Output Format Options", "OutFormat", kNone},
     {kCommandConvert, "Convert", "Convert", QKeyCombination(Qt::Key_F5)},
     {kCommandFindConverter, "Custom Converter", "CustomConverter", kNone},
@@ -24,8 +28,10 @@ constexpr std::array<CommandRecord, 13> kCommands = {{
     {kCommandAbout, "About", "About", kNone},
 }};
 
-constexpr std::array<int, 6> kFileItems = {kCommandNew, kSeparator, kCommandAddInputFile,
-                                   kCommandSelectOutputFolder, kSeparator, kCommandExit};
+constexpr std::array<int, 11> kFileItems = {kCommandNew, kSeparator, kCommandAddInputFile,
+                                    kCommandAddInputFiles, kCommandAddInputFolder,
+                                    kCommandInputFileList, kSeparator, kCommandSelectOutputFolder,
+                                    kCommandOpenOutputFolder, kSeparator, kCommandExit};
 constexpr std::array<int, 5> kConverterItems = {kCommandConvert, kSeparator, kCommandFindConverter,
                                         kSeparator, kCommandPreferences};
 constexpr std::array<int, 7> kHelpItems = {kCommandManual, kSeparator, kCommandFeedback,

@@ -13,6 +13,7 @@
 #include "engine/conversion.h"
 #include "gui/folder_history.h"
 #include "gui/input_folders.h"
+#include "gui/input_list.h"
 #include "gui/message_boxes.h"
 #include "gui/progress_window.h"
 
@@ -23,13 +24,13 @@ std::string Trimmed(const QString& text) {
     return std::string(Trim(text.toStdString()));
 }
 
-// Fills Job and InputList from the window.
+// Fills Job and InputList from the window: the list of several files, or
+// the box's one file as it stands.
 void TakeJobFromWindow(const MainControls& controls) {
-    Job.SourceFile = Trimmed(controls.InputFileBox->text());
-    InputList.clear();
-    if (IsAcceptedInputFile(Job.SourceFile)) {
-        InputList[Job.SourceFile] = InputEntry{0, ""};
-    }
+    TakeTypedInput(controls);
+    const std::vector<InputFile>& files = controls.Inputs->Files;
+    Job.SourceFile = files.size() > 1 ? std::string() : Trimmed(controls.InputFileBox->text());
+    InputList = EngineInputs(*controls.Inputs);
     Job.OutputFolder = Trimmed(controls.OutputFolderBox->currentText());
     const int format = controls.OutputFormatBox->currentData().toInt();
     Job.OutputExtension = format >= 0 && format < static_cast<int>(OutputFormats.size())
@@ -133,7 +134,7 @@ void StartConversion(const MainControls& controls) {
         RefreshOutputFolderBox(controls);
     }
     SetStatusText(controls, CatalogText("General", "Converting"));
-    ProgressWindow progress(controls, static_cast<int>(InputList.size()));
+    ProgressWindow progress(controls, static_cast<int>(InputList.size()), Job.OutputFolder);
     progress.Run(std::move(plan));
 }
 

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "core/catalog.h"
+#include "core/files.h"
 #include "core/formats.h"
 #include "core/job.h"
 #include "core/product.h"
@@ -35,6 +36,7 @@
 #include "gui/finder_window.h"
 #include "gui/images.h"
 #include "gui/input_folders.h"
+#include "gui/input_list_dialog.h"
 #include "gui/mnemonics.h"
 #include "gui/preferences/preferences_dialog.h"
 #include "gui/shutdown.h"
@@ -87,6 +89,7 @@ MainWindow::MainWindow() {
     statusBar()->addWidget(statusText, 1);
     controls_.StatusText = statusText;
     controls_.Window = this;
+    controls_.Inputs = &inputs_;
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -156,6 +159,9 @@ void MainWindow::BuildMainToolbar() {
     for (const CommandRecord& command : CommandTable()) {
         CommandAction(command.Number)->setIcon(CommandIcon(command.Icon));
     }
+    if (controls_.InputListButton != nullptr) {
+        controls_.InputListButton->setIcon(MenuIcon(FindCommand(kCommandInputFileList)->Icon));
+    }
     for (const int number : ToolbarLayout()) {
         if (number == kSeparator) {
             toolbar_->addSeparator();
@@ -192,6 +198,13 @@ QWidget* MainWindow::BuildPanel() {
 
     controls_.InputFileBox = new QLineEdit();
     controls_.InputFileBox->setAcceptDrops(false);  // a dropped file goes to the window
+    // The list dialog from inside the box, shown while it lists several files.
+    controls_.InputListButton = new QAction(this);
+    controls_.InputListButton->setText(PlainText(Text("Menu", "Input File List")));
+    controls_.InputListButton->setToolTip(controls_.InputListButton->text());
+    controls_.InputListButton->setIcon(MenuIcon(FindCommand(kCommandInputFileList)->Icon));
+    connect(controls_.InputListButton, &QAction::triggered, this,
+            [this] { RunCommand(kCommandInputFileList); });
     controls_.OutputFolderBox = new QComboBox();
     controls_.OutputFormatBox = new QComboBox();
     const std::array<std::pair<std::string_view, QWidget*>, 3> rows = {{
@@ -207,6 +220,9 @@ QWidget* MainWindow::BuildPanel() {
         const int row = static_cast<int>(2 * i);
         auto* label = new QLabel(letters.Mark(Text("General", rows[i].first)));
         label->setBuddy(rows[i].second);
+        if (i == 0) {
+            controls_.InputFileLabel = label;
+        }
         rows[i].second->setAccessibleName(PlainText(label->text()));
         grid->addWidget(label, row, kBoxColumn);
         grid->addWidget(rows[i].second, row + 1, kBoxColumn);
@@ -338,8 +354,20 @@ void MainWindow::RunCommand(int number) {
         case kCommandAddInputFile:
             SelectInputFile(controls_);
             break;
+        case kCommandAddInputFiles:
+            SelectInputFiles(controls_);
+            break;
+        case kCommandAddInputFolder:
+            SelectInputFolder(controls_);
+            break;
+        case kCommandInputFileList:
+            OpenInputListDialog(controls_);
+            break;
         case kCommandSelectOutputFolder:
             SelectOutputFolder(controls_);
+            break;
+        case kCommandOpenOutputFolder:
+            OpenOutputFolder(controls_);
             break;
         case kCommandConvert:
             StartConversion(controls_);
@@ -407,7 +435,8 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     }
 }
 
-// Only the first dropped name is taken: the window holds one input file.
+// One file is taken as the Add Input File command takes it; several, or
+// any folder, join the list.
 void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty()) {
@@ -415,15 +444,33 @@ void MainWindow::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    const QString path = urls.front().toLocalFile();
-    if (!path.isEmpty()) {
-        TakeDroppedFile(path.toStdString());
+    std::vector<std::string> paths;
+    for (const QUrl& url : urls) {
+        if (const QString path = url.toLocalFile(); !path.isEmpty()) {
+            paths.push_back(path.toStdString());
+        }
+    }
+    if (paths.size() == 1 && !IsFolder(paths.front())) {
+        TakeDroppedFile(paths.front());
+    } else if (!paths.empty()) {
+        TakeDroppedPaths(paths);
     }
 }
 
 void MainWindow::TakeDroppedFile(const std::string& path) {
     AddInputFile(controls_, path);
     QCoreApplication::processEvents(QEventLoop::AllEvents, kSettleMilliseconds);
+}
+
+void MainWindow::TakeDroppedPaths(const std::vector<std::string>& paths) {
+    const InputsAdded added = AddInputPaths(controls_, paths);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kSettleMilliseconds);
+    // The drop ends first: a box inside it would hold the program the
+    // files came from.
+    if (!added.Warnings.empty()) {
+        QTimer::singleShot(
+            0, this, [this, warnings = added.Warnings] { ShowInputWarnings(controls_, warnings); });
+    }
 }
 
 void MainWindow::TakeHandOver(const std::string& file) {

@@ -8,7 +8,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "gui/input_list.h"
 #include "gui/main_controls.h"
 
 class QAction;
@@ -67,20 +69,21 @@ class MainWindow : public QMainWindow {
     int ToolbarWidth() const;
     void OpenPreferencesDialog(int startPage);
     void TakeDroppedFile(const std::string& path);
+    void TakeDroppedPaths(const std::vector<std::string>& paths);
     void TakePendingFile();
     void ComeToFront();
     void TakeBackKeyboard();
     void KeepFrameOnScreen();
 
     MainControls controls_;
+    WindowInputList inputs_;
     std::map<int, QAction*> actions_;
     QToolBar* toolbar_ = nullptr;
     QPushButton* convertButton_ = nullptr;
     std::array<QToolButton*, 3> fieldButtons_{};
-    std::string pendingFile_;  // handed over while a dialog held the window
-    bool frameChecked_ = false;
-    QString
-        menuLetters_;  // the menu bar's mnemonics  // the frame was fitted at the first activation
+    std::string pendingFile_;    // handed over while a dialog held the window
+    bool frameChecked_ = false;  // the frame was fitted at the first activation
+    QString menuLetters_;        // the menu bar's mnemonics
 };
 
 }  // namespace tarvik

@@ -60,6 +60,37 @@ QString MnemonicSet::Mark(const QString& text) {
     return marked;
 }
 
+QString MarkLike(const QString& marked, const QString& text) {
+    const qsizetype own = OwnMnemonic(marked);
+    const QString plainText = QString(text).replace(QStringLiteral("&"), QStringLiteral("&&"));
+    if (own < 0) {
+        return plainText;
+    }
+    const QChar letter = marked[own].toLower();
+    // The place in plain characters: every mark before it stands for none.
+    qsizetype place = 0;
+    for (qsizetype i = 0; i + 1 < own; ++i) {
+        if (marked[i] == kMark) {
+            ++i;
+        }
+        ++place;
+    }
+    if (place >= text.size() || text[place].toLower() != letter) {
+        place = text.toLower().indexOf(letter);
+    }
+    if (place < 0) {
+        return plainText;
+    }
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == place) {
+            result += kMark;
+        }
+        result += text[i] == kMark ? QStringLiteral("&&") : QString(text[i]);
+    }
+    return result;
+}
+
 QString PlainText(const QString& text) {
     QString plain;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -25,6 +25,12 @@ class MnemonicSet {
     QString taken_;
 };
 
+// The text with the mnemonic letter that marked carries, at the same place
+// when the text has that letter there (a label that turns from "Input
+// File:" into "Input Files:" keeps its key), else at the letter's first
+// place in it; unmarked when the text lacks the letter.
+QString MarkLike(const QString& marked, const QString& text);
+
 // The text as a screen reader or a tooltip shows it: mnemonic marks and a
 // closing colon removed.
 QString PlainText(const QString& text);

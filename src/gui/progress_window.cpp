@@ -5,7 +5,9 @@
 #include <vector>
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +15,9 @@
 
 #include "core/catalog.h"
 #include "engine/conversion.h"
+#include "gui/desktop_links.h"
 #include "gui/message_boxes.h"
+#include "gui/mnemonics.h"
 #include "gui/window_sizes.h"
 
 namespace tarvik {
@@ -26,6 +30,10 @@ constexpr std::string_view kMeasureText = "abc123:\\-";
 constexpr int kWindowWidth = 300;
 constexpr int kWindowHeight = 110;
 constexpr int kVerticalMargin = 8;  // above the text and below the button
+// The end state with the list of files not converted: its first size and
+// its smallest (it can be made larger for long paths).
+constexpr QSize kListWindowSize{560, 300};
+constexpr QSize kListWindowSmallest{400, 220};
 // "..." and a character on each side.
 constexpr int kShortestShortened = 5;
 
@@ -74,8 +82,12 @@ std::string FitPathToWidth(const std::string& file, int maxChars, const QFontMet
     return shown;
 }
 
-ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount)
-    : QDialog(controls.Window), controls_(controls), count_(fileCount) {
+ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount,
+                               std::string outputFolder)
+    : QDialog(controls.Window),
+      controls_(controls),
+      count_(fileCount),
+      outputFolder_(std::move(outputFolder)) {
     setWindowTitle(Q(CatalogText("Dialog", "Convert Progress")));
     setWindowModality(Qt::WindowModal);
     setFixedSize(kWindowWidth, kWindowHeight);
@@ -92,11 +104,42 @@ ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount)
     ok_->setEnabled(false);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The end state's controls, made after the ones above so that those
+    // stay the window's first label and button.
+    MnemonicSet letters;
+    countLine_ = new QLabel(this);
+    failuresLabel_ = new QLabel(letters.Mark(Q(CatalogText("Msg", "Not converted list"))), this);
+    failures_ = new QPlainTextEdit(this);
+    failures_->setObjectName(QStringLiteral("FailureList"));
+    failures_->setReadOnly(true);
+    failures_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    failures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    failures_->setAccessibleName(PlainText(failuresLabel_->text()));
+    failuresLabel_->setBuddy(failures_);
+    openFolder_ = new QPushButton(letters.Mark(Q(CatalogText("Menu", "Open Output Folder"))), this);
+    openFolder_->setMinimumSize(kDialogButtonSize);
+    openFolder_->setAutoDefault(false);
+    openFolder_->setAccessibleName(PlainText(openFolder_->text()));
+    connect(openFolder_, &QPushButton::clicked, this,
+            [this] { OpenWithShell(this, outputFolder_); });
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{countLine_, failuresLabel_, failures_, openFolder_}) {
+        hidden->hide();
+    }
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(openFolder_);
+    buttons->addWidget(ok_);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kWindowMargin, kVerticalMargin, kWindowMargin, kVerticalMargin);
     layout->addWidget(text_);
+    layout->addWidget(countLine_);
     layout->addWidget(bar_);
-    layout->addWidget(ok_, 0, Qt::AlignHCenter);
+    layout->addWidget(failuresLabel_);
+    layout->addWidget(failures_, 1);
+    layout->addLayout(buttons);
 
     const int measured = QFontMetrics(font()).horizontalAdvance(Q(std::string(kMeasureText))) /
                          static_cast<int>(kMeasureText.size());
@@ -150,22 +193,68 @@ void ProgressWindow::ShowEnd() {
     // The last file the worker reached, even when it ended between two polls.
     shownIndex_ = std::max(shownIndex_, ReadConversionProgress().Index);
     const std::int32_t converted = FinishConversionWorker();
+    const std::vector<FileFailure> failures = ConversionFailures();
     ended_ = true;
+    const std::string count = FillPlaceholders(CatalogText("Msg", "Files converted"),
+                                               std::to_string(converted), std::to_string(count_));
     if (stopRequested_) {
         const std::string stopped = CatalogText("Msg", "Conversion is not complete");
         SetStatusText(controls_, stopped);
         setWindowTitle(Q(stopped + " " + Counter(shownIndex_)));
         text_->setText(Q(stopped));
+        countLine_->setText(Q(count));
+        countLine_->show();
     } else {
         SetStatusText(controls_, CatalogText("Msg", "Conversion complete"));
         setWindowTitle(Q(CatalogText("Msg", "Conversion complete") + " " + Counter(shownIndex_)));
-        text_->setText(Q(FillPlaceholders(CatalogText("Msg", "Files converted"),
-                                          std::to_string(converted), std::to_string(count_))));
+        text_->setText(Q(count));
         bar_->setValue(count_ + 1);
     }
+    if (!failures.empty()) {
+        ShowFailures(failures);
+    }
+    openFolder_->setVisible(!outputFolder_.empty());
     ok_->setEnabled(true);
     ok_->setDefault(true);
+    FitEndSize(!failures.empty());
     ok_->setFocus();
+}
+
+// One line a file, as the command line names it: the path and the reason.
+void ProgressWindow::ShowFailures(const std::vector<FileFailure>& failures) {
+    QStringList lines;
+    for (const FileFailure& failure : failures) {
+        lines << Q(FillPlaceholdersOnce(CatalogText("Msg", "Not converted line"),
+                                        failure.SourceFile, failure.Reason));
+    }
+    failures_->setPlainText(lines.join(QLatin1Char('\n')));
+    failuresLabel_->show();
+    failures_->show();
+}
+
+// The running state's size holds the end's texts and buttons; a list of
+// files makes the window larger, around the same centre.
+void ProgressWindow::FitEndSize(bool withList) {
+    const QPoint centre = geometry().center();
+    for (QWidget* widget : std::initializer_list<QWidget*>{text_, bar_}) {
+        widget->setMinimumWidth(0);
+        widget->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout()->activate();
+    const QSize needed = minimumSizeHint();
+    if (withList) {
+        setMinimumSize(kListWindowSmallest.expandedTo(needed));
+        resize(kListWindowSize.expandedTo(needed));
+    } else {
+        setFixedSize(QSize(kWindowWidth, kWindowHeight).expandedTo(needed));
+    }
+    if (isVisible()) {
+        QRect placed = geometry();
+        placed.moveCenter(centre);
+        setGeometry(placed);
+    }
 }
 
 void ProgressWindow::AskToStop() {

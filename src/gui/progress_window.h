@@ -1,18 +1,23 @@
 // The small window-modal window a conversion runs under: the file being
-// converted, a bar, and at the end the result with OK. Closing it during
-// the run holds the worker while it asks whether to stop.
+// converted, a bar, and at the end the result with OK and Open Output
+// Folder. When files were not converted it grows to list each with its
+// reason; a stopped run says how many files were converted before the stop.
+// Closing it during the run holds the worker while it asks whether to stop.
 #pragma once
 
 #include <QDialog>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/run_plan.h"
+#include "engine/worker.h"
 #include "gui/main_controls.h"
 
 class QFontMetrics;
 class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -32,7 +37,8 @@ class ProgressWindow : public QDialog {
     Q_OBJECT
 
   public:
-    ProgressWindow(const MainControls& controls, int fileCount);
+    // outputFolder is what Open Output Folder opens.
+    ProgressWindow(const MainControls& controls, int fileCount, std::string outputFolder);
 
     // Starts the worker on the plan and returns once the window was closed
     // after the end.
@@ -40,6 +46,10 @@ class ProgressWindow : public QDialog {
 
     bool StopRequested() const { return stopRequested_; }
     bool Ended() const { return ended_; }
+    // The end state's controls, hidden while the run goes on.
+    QLabel* CountLine() const { return countLine_; }
+    QPlainTextEdit* FailureList() const { return failures_; }
+    QPushButton* OpenFolderButton() const { return openFolder_; }
 
   public slots:
     // The close box and Escape: during the run the stop question, after
@@ -50,6 +60,8 @@ class ProgressWindow : public QDialog {
     void Poll();
     void ShowIndex(std::int32_t index, const std::string& file);
     void ShowEnd();
+    void ShowFailures(const std::vector<FileFailure>& failures);
+    void FitEndSize(bool withList);
     void AskToStop();
     std::string Counter(std::int32_t index) const;
 
@@ -57,8 +69,13 @@ class ProgressWindow : public QDialog {
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QLabel* countLine_ = nullptr;
+    QLabel* failuresLabel_ = nullptr;
+    QPlainTextEdit* failures_ = nullptr;
+    QPushButton* openFolder_ = nullptr;
     QTimer* timer_ = nullptr;
     int count_ = 0;
+    std::string outputFolder_;
     std::int32_t shownIndex_ = 0;
     bool stopRequested_ = false;
     bool ended_ = false;

@@ -8,11 +8,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "core/config_file.h"
@@ -244,6 +251,63 @@ ModalAnswerer::Step AnswerMessageBox(QMessageBox::StandardButton button, QString
                 QTimer::singleShot(0, press, [press] { press->click(); });
                 return true;
             }};
+}
+
+namespace {
+
+QFileDialog* VisibleFileDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+            dialog != nullptr && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+ModalAnswerer::Step ChooseInFileDialog(const QString& path, QStringList* seen) {
+    struct Chosen {
+        bool Pressed = false;
+        QPointer<QFileDialog> Dialog;  // null once the dialog is gone
+    };
+    auto chosen = std::make_shared<Chosen>();
+    return {"a file dialog to choose " + path + " and close", [path, seen, chosen] {
+                if (chosen->Pressed) {
+                    return chosen->Dialog.isNull() || !chosen->Dialog->isVisible();
+                }
+                QFileDialog* dialog = VisibleFileDialog();
+                auto* name =
+                    dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (name == nullptr) {
+                    return false;
+                }
+                *seen << dialog->windowTitle() << dialog->nameFilters();
+                name->setText(path);
+                *chosen = Chosen{true, dialog};
+                QTimer::singleShot(0, dialog,
+                                   [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+                return false;
+            }};
+}
+
+bool DropPaths(QWidget* target, const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 }  // namespace tarvik::test

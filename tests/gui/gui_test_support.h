@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -95,6 +96,18 @@ QStringList UnnamedControls(QWidget* root);
 
 // The visible message box, if any.
 QMessageBox* VisibleMessageBox();
+
+// A step: records the file dialog's title and filters and chooses path
+// (a folder when it ends with "/"; several files as "\"a\" \"b\"") as a
+// user does: typed into the file name field, then Open; it is done once the
+// dialog has closed. (The dialog's selectFile() leaves that field alone once
+// it has the focus, and whether it has it yet depends on the machine's
+// speed.)
+ModalAnswerer::Step ChooseInFileDialog(const QString& path, QStringList* seen);
+
+// Drops the local paths on the widget as a file manager does: a drag
+// entering, then the drop; false when the drag was refused.
+bool DropPaths(QWidget* target, const QStringList& paths);
 // A step: records the visible message box's text and presses the button.
 ModalAnswerer::Step AnswerMessageBox(QMessageBox::StandardButton button, QStringList* texts);
 

@@ -28,6 +28,8 @@
 #include "core/job.h"
 #include "core/settings.h"
 #include "gui/commands.h"
+#include "gui/input_folders.h"
+#include "gui/input_list.h"
 #include "gui/main_window.h"
 #include "gui/message_boxes.h"
 #include "gui/mnemonics.h"
@@ -69,46 +71,6 @@ QMenu* MenuHolding(const MainWindow& window, QAction* action) {
         }
     }
     return nullptr;
-}
-
-QFileDialog* VisibleFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget);
-            dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
-// A step: records the file dialog's title and filters and chooses path
-// (a folder when it ends with "/") as a user does: typed into the file
-// name field, then Open; it is done once the dialog has closed. (The
-// dialog's selectFile() leaves that field alone once it has the focus, and
-// whether it has it yet depends on the machine's speed.)
-test::ModalAnswerer::Step ChooseInFileDialog(const QString& path, QStringList* seen) {
-    struct Chosen {
-        bool Pressed = false;
-        QPointer<QFileDialog> Dialog;  // null once the dialog is gone
-    };
-    auto chosen = std::make_shared<Chosen>();
-    return {"a file dialog to choose " + path + " and close", [path, seen, chosen] {
-                if (chosen->Pressed) {
-                    return chosen->Dialog.isNull() || !chosen->Dialog->isVisible();
-                }
-                QFileDialog* dialog = VisibleFileDialog();
-                auto* name =
-                    dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("fileNameEdit");
-                if (name == nullptr) {
-                    return false;
-                }
-                *seen << dialog->windowTitle() << dialog->nameFilters();
-                name->setText(path);
-                *chosen = Chosen{true, dialog};
-                QTimer::singleShot(0, dialog,
-                                   [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
-                return false;
-            }};
 }
 
 std::string ConfigText() {
@@ -339,9 +301,9 @@ class MainWindowTest : public QObject {
         QStringList seen;
         std::deque<test::ModalAnswerer::Step> steps;
         if (command == kCommandAddInputFile) {
-            steps.push_back(ChooseInFileDialog(QString::fromStdString(photo_), &seen));
+            steps.push_back(test::ChooseInFileDialog(QString::fromStdString(photo_), &seen));
         } else if (command == kCommandSelectOutputFolder) {
-            steps.push_back(ChooseInFileDialog(QString::fromStdString(chosenFolder), &seen));
+            steps.push_back(test::ChooseInFileDialog(QString::fromStdString(chosenFolder), &seen));
         } else if (command == kCommandConvert) {
             c.InputFileBox->clear();
             steps.push_back(test::AnswerMessageBox(QMessageBox::Ok, &seen));
@@ -489,42 +451,125 @@ class MainWindowTest : public QObject {
         }
     }
 
+    // One dropped photo is taken as Add Input File takes it: it replaces the
+    // input while the list holds at most one file and joins a longer list.
+    // Several names, or any folder, join the list, each file once, a
+    // folder's photos with their sub-folders. The first name's folder (a
+    // folder itself) becomes the output folder when none is shown.
     void drops_data() {
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QString>("added");
-        QTest::newRow("three photos add the first")
-            << QStringList{"a.jpg", "b.jpg", "c.jpg"} << "a.jpg";
-        QTest::newRow("only the first name is looked at") << QStringList{"a.png", "b.jpg"} << "";
-        QTest::newRow("one photo") << QStringList{"c.jpg"} << "c.jpg";
+        QTest::addColumn<QStringList>("before");   // added before the drop
+        QTest::addColumn<QStringList>("dropped");  // below the drop folder; "x/" is a folder
+        QTest::addColumn<QStringList>("listed");   // "path|sub-folder" after the drop
+        QTest::addColumn<QString>("box");          // "" for the one listed path
+        QTest::addColumn<QString>("outputFolder");
+        QTest::addColumn<QString>("warning");  // "" when no box opens
+        const QStringList abc{"a.jpg|", "b.jpg|", "c.jpg|"};
+        const QString empty =
+            "The input folder's field is empty. Please, check the existed input "
+            "folder and try again!";
+        QTest::newRow("one photo")
+            << QStringList{} << QStringList{"c.jpg"} << QStringList{"c.jpg|"} << ""
+            << ""
+            << "";
+        QTest::newRow("one photo replaces the one listed")
+            << QStringList{"a.jpg"} << QStringList{"c.jpg"} << QStringList{"c.jpg|"} << ""
+            << ""
+            << "";
+        QTest::newRow("one photo joins a longer list")
+            << QStringList{"a.jpg", "b.jpg"} << QStringList{"c.jpg"} << abc << "3 files listed"
+            << ""
+            << "";
+        QTest::newRow("three photos add them all")
+            << QStringList{} << QStringList{"a.jpg", "b.jpg", "c.jpg"} << abc << "3 files listed"
+            << ""
+            << "";
+        QTest::newRow("a png among the names is left out")
+            << QStringList{} << QStringList{"d.png", "b.jpg"} << QStringList{"b.jpg|"} << ""
+            << ""
+            << "";
+        QTest::newRow("a listed photo comes once")
+            << QStringList{"a.jpg", "b.jpg"} << QStringList{"b.jpg", "c.jpg", "a.jpg"} << abc
+            << "3 files listed"
+            << ""
+            << "";
+        QTest::newRow("a folder tree")
+            << QStringList{} << QStringList{"tree/"}
+            << QStringList{"tree/sub/Y.JPG|sub/", "tree/sub/deeper/z.jpeg|sub/deeper/",
+                           "tree/x.jpg|"}
+            << "3 files listed"
+            << "tree/"
+            << "";
+        QTest::newRow("files and folders")
+            << QStringList{} << QStringList{"a.jpg", "one/", "tree/sub/"}
+            << QStringList{"a.jpg|", "one/p.jpg|", "tree/sub/Y.JPG|",
+                           "tree/sub/deeper/z.jpeg|deeper/"}
+            << "4 files listed"
+            << ""
+            << "";
+        QTest::newRow("a folder of one photo joins the one listed")
+            << QStringList{"a.jpg"} << QStringList{"one/"} << QStringList{"a.jpg|", "one/p.jpg|"}
+            << "2 files listed"
+            << ""
+            << "";
+        QTest::newRow("a folder without photos changes nothing and says so")
+            << QStringList{"a.jpg"} << QStringList{"none/"} << QStringList{"a.jpg|"} << ""
+            << ""
+            << empty +
+                   "\n  DROP/none/: is a folder without photos; JPEG files end in "
+                   ".jpg, .jpeg, .jpe, .jif";
     }
 
     void drops() {
-        QFETCH(QStringList, names);
-        QFETCH(QString, added);
-        const std::string dropFolder = test::MakeFolder("dropped");
-        QList<QUrl> urls;
-        for (const QString& name : names) {
-            QVERIFY(test::WritePhoto(dropFolder + name.toStdString()));
-            urls << QUrl::fromLocalFile(QString::fromStdString(dropFolder) + name);
-        }
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, box);
+        QFETCH(QString, outputFolder);
+        QFETCH(QString, warning);
+        const QString root = QString::fromStdString(MakeDropFolder());
         MainWindow window;
         window.Finish();
-        QMimeData mime;
-        mime.setUrls(urls);
-        const QPoint at = window.Controls().InputFileBox->mapTo(&window, QPoint(5, 5));
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &drop);
-
         const MainControls& c = window.Controls();
-        const QString expected =
-            added.isEmpty() ? QString() : QString::fromStdString(dropFolder) + added;
-        QCOMPARE(c.InputFileBox->text(), expected);
-        QCOMPARE(InputList.size(), added.isEmpty() ? std::size_t{0} : std::size_t{1});
-        QCOMPARE(c.OutputFolderBox->currentText(),
-                 added.isEmpty() ? QString() : QString::fromStdString(dropFolder));
+        if (before.size() == 1) {
+            QCOMPARE(AddInputFile(c, (root + before.front()).toStdString()), 1);
+        } else if (!before.isEmpty()) {
+            std::vector<std::string> paths;
+            for (const QString& name : before) {
+                paths.push_back((root + name).toStdString());
+            }
+            QCOMPARE(AddInputPaths(c, paths).Added, static_cast<int>(before.size()));
+        }
+        QStringList paths;
+        for (const QString& name : dropped) {
+            paths << root + name;
+        }
+        QStringList seen;
+        std::deque<test::ModalAnswerer::Step> steps;
+        if (!warning.isEmpty()) {
+            steps.push_back(test::AnswerMessageBox(QMessageBox::Ok, &seen));
+        }
+        test::ModalAnswerer answerer(std::move(steps));
+        QVERIFY(test::DropPaths(&window, paths));
+        QStringList got;
+        for (const InputFile& file : c.Inputs->Files) {
+            got << QString::fromStdString(file.Path).mid(root.size()) + "|" +
+                       QString::fromStdString(file.RelativeFolder);
+        }
+        QCOMPARE(got, listed);
+        QCOMPARE(InputList.size(), static_cast<std::size_t>(listed.size()));
+        const QString shown = box.isEmpty() ? root + listed.front().section('|', 0, 0) : box;
+        QCOMPARE(c.InputFileBox->text(), shown);
+        QCOMPARE(c.InputFileBox->isReadOnly(), listed.size() > 1);
+        QCOMPARE(c.InputFileBox->accessibleName(),
+                 QString(listed.size() > 1 ? "Input Files" : "Input File"));
+        QCOMPARE(c.OutputFolderBox->currentText(), root + outputFolder);
+        TARVIK_VERIFY_ANSWERED(answerer);
+        if (warning.isEmpty()) {
+            QTest::qWait(50);  // a box would have opened by now
+            QCOMPARE(test::OpenDialogs(), QString("none"));
+        } else {
+            QCOMPARE(seen, QStringList{QString(warning).replace("DROP/", root)});
+        }
     }
 
     // A later start's file: while a box holds the window it waits, and
@@ -668,6 +713,27 @@ class MainWindowTest : public QObject {
     }
 
   private:
+    // dropped/: a.jpg, b.jpg, c.jpg, d.png; tree/ with x.jpg, sub/Y.JPG,
+    // sub/deeper/z.jpeg, a hidden photo, an empty one and a text file;
+    // one/ with p.jpg; none/ with a text file only.
+    static std::string MakeDropFolder() {
+        const std::string root = test::MakeFolder("dropped");
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.png"}) {
+            test::WritePhoto(root + name);
+        }
+        test::MakeFolder("dropped/tree/sub/deeper");
+        test::MakeFolder("dropped/one");
+        test::MakeFolder("dropped/none");
+        for (const char* name : {"tree/x.jpg", "tree/sub/Y.JPG", "tree/sub/deeper/z.jpeg",
+                                 "tree/.hidden.jpg", "one/p.jpg"}) {
+            test::WritePhoto(root + name);
+        }
+        test::WriteText(root + "tree/empty.jpg", "");
+        test::WriteText(root + "tree/notes.txt", "notes");
+        test::WriteText(root + "none/notes.txt", "notes");
+        return root;
+    }
+
     void Trigger(MainWindow& window, int command, const QString& source) {
         QAction* action = window.CommandAction(command);
         QVERIFY(action != nullptr);
