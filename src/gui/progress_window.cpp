@@ -112,7 +112,8 @@ ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount,
     failures_ = new QPlainTextEdit(this);
     failures_->setObjectName(QStringLiteral("FailureList"));
     failures_->setReadOnly(true);
-    failures_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A long path wraps, so its reason stays in sight.
+    failures_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     failures_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     failures_->setAccessibleName(PlainText(failuresLabel_->text()));
     failuresLabel_->setBuddy(failures_);

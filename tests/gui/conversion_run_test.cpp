@@ -3,16 +3,24 @@
 // question that closing the progress window asks.
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 #include "core/job.h"
 #include "core/settings.h"
 #include "engine/conversion.h"
+#include "gui/commands.h"
 #include "gui/input_folders.h"
+#include "gui/input_list.h"
 #include "gui/main_window.h"
 #include "gui/progress_window.h"
 #include "gui_test_support.h"
@@ -41,6 +49,11 @@ struct RunEnd {
     bool OkEnabled = false;
     bool OkEnabledWhileRunning = true;
     bool HeldWhileAsking = false;
+    QString CountLine;  // "" unless shown
+    QString Failures;   // the list of files not converted; "" unless shown
+    QSize Size;
+    bool FailuresSelectable = false;
+    bool OpenFolderShown = false;
 };
 
 QString ProgressText(ProgressWindow* window) {
@@ -103,10 +116,21 @@ test::ModalAnswerer::Step AtEnd(RunEnd* end, bool closeBox, const QString& scree
                 }
                 auto* bar = window->findChild<QProgressBar*>();
                 auto* ok = window->findChild<QPushButton*>();
-                *end =
-                    RunEnd{window->windowTitle(), ProgressText(window), bar->value(),
-                           bar->maximum(),        ok->isEnabled(),      end->OkEnabledWhileRunning,
-                           end->HeldWhileAsking};
+                end->Title = window->windowTitle();
+                end->Text = ProgressText(window);
+                end->Bar = bar->value();
+                end->BarMaximum = bar->maximum();
+                end->OkEnabled = ok->isEnabled();
+                end->CountLine =
+                    window->CountLine()->isVisible() ? window->CountLine()->text() : QString();
+                QPlainTextEdit* failures = window->FailureList();
+                end->Failures = failures->isVisible() ? failures->toPlainText() : QString();
+                end->FailuresSelectable =
+                    failures->isReadOnly() &&
+                    failures->textInteractionFlags().testFlags(Qt::TextSelectableByMouse |
+                                                               Qt::TextSelectableByKeyboard);
+                end->Size = window->size();
+                end->OpenFolderShown = window->OpenFolderButton()->isVisible();
                 if (!screenshot.isEmpty()) {
                     test::SaveScreenshot(window, screenshot);
                 }
@@ -123,6 +147,10 @@ test::ModalAnswerer::Step AtEnd(RunEnd* end, bool closeBox, const QString& scree
 
 class ConversionRunTest : public QObject {
     Q_OBJECT
+
+  public slots:
+    // The desktop's open action, caught for the test.
+    void openUrl(const QUrl& url) { opened_ << url; }
 
   private slots:
     void initTestCase() {
@@ -387,6 +415,171 @@ class ConversionRunTest : public QObject {
         QVERIFY(test::ReadText(out_ + "large.bmp").starts_with("BM"));  // the file finished
     }
 
+    // A list converts as a whole: the progress window counts over it, and
+    // with Keep Subfolders each output lands in its input's sub-folder
+    // under the output folder, else all in the output folder itself.
+    void convertList_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("Keep Subfolders")
+            << true << QStringList{"a.bmp", "sub/b.bmp", "sub/deeper/c.bmp", "two/d.bmp"};
+        QTest::newRow("all in the output folder")
+            << false << QStringList{"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+    }
+
+    void convertList() {
+        QFETCH(bool, keep);
+        QFETCH(QStringList, outputs);
+        Settings.Advanced.KeepSubfolders = keep ? 1 : 0;
+        const std::string tree =
+            MakeTree("tree", {"a.jpg", "sub/b.JPG", "sub/deeper/c.jpeg", "two/d.jpg"});
+        MainWindow window;
+        window.Finish();
+        Show(window, "", out_);
+        QCOMPARE(AddInputPaths(window.Controls(), {tree}).Added, 4);
+        RunEnd end;
+        test::ModalAnswerer answerer({AtEnd(&end, false, "")});
+        window.RunCommand(kCommandConvert);
+        TARVIK_VERIFY_ANSWERED(answerer);
+        QCOMPARE(end.Title, QString("Conversion complete (4/4)"));
+        QCOMPARE(end.Text, QString("Files converted: 4 of 4"));
+        QCOMPARE(end.BarMaximum, 5);
+        QVERIFY(end.Failures.isEmpty());
+        QVERIFY(end.OpenFolderShown);
+        QCOMPARE(end.Size, QSize(300, 110));
+        QCOMPARE(BmpsBelow(out_), outputs);
+        // The list stays for another run.
+        QCOMPARE(window.Controls().InputFileBox->text(), QString("4 files listed"));
+    }
+
+    // Files that are not converted are listed at the end, each with the
+    // reason the command line gives for it, in the list's order; the
+    // window grows for the list, which is read-only and selectable.
+    void failureList() {
+        const std::string tree = MakeTree("broken", {"a.jpg", "d.jpg"});
+        QVERIFY(test::WriteText(tree + "b_cut.jpg", TruncatedPhoto(tree + "whole.tmp")));
+        QVERIFY(test::WriteText(tree + "c_text.jpg", "not a picture"));
+        MainWindow window;
+        window.Finish();
+        Show(window, "", out_);
+        QCOMPARE(AddInputPaths(window.Controls(), {tree}).Added, 4);
+        RunEnd end;
+        test::ModalAnswerer answerer({AtEnd(&end, false, "progress_window_not_converted")});
+        window.RunCommand(kCommandConvert);
+        TARVIK_VERIFY_ANSWERED(answerer);
+        QCOMPARE(end.Title, QString("Conversion complete (4/4)"));
+        QCOMPARE(end.Text, QString("Files converted: 2 of 4"));
+        const QStringList expected{CommandLineLine(tree + "b_cut.jpg"),
+                                   CommandLineLine(tree + "c_text.jpg")};
+        QCOMPARE(end.Failures.split('\n'), expected);
+        QVERIFY(end.FailuresSelectable);
+        QVERIFY(end.Size.width() > 300 && end.Size.height() > 110);
+        QVERIFY(end.OpenFolderShown);
+        QCOMPARE(BmpsBelow(out_), (QStringList{"a.bmp", "d.bmp"}));
+    }
+
+    // A stopped run says how many files were converted before the stop,
+    // which are the files on disk.
+    void stoppedListCount() {
+        Settings.Transform.DoImageRotation = 1;
+        Settings.Transform.ImageRotation = 33;
+        SetConversionThreads(1);
+        const std::string tree = test::MakeFolder("stop");
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+            QVERIFY(test::WritePhoto(tree + name, 2000, 1500));
+        }
+        MainWindow window;
+        window.Finish();
+        Show(window, "", out_);
+        QCOMPARE(AddInputPaths(window.Controls(), {tree}).Added, 4);
+        RunEnd end;
+        test::ModalAnswerer answerer({
+            WhileConverting(
+                &end, [](ProgressWindow* w) { w->close(); }, ""),
+            AnswerBreak(QMessageBox::Yes, &end),
+            AtEnd(&end, false, "progress_window_stopped_list"),
+        });
+        window.RunCommand(kCommandConvert);
+        TARVIK_VERIFY_ANSWERED(answerer);
+        SetConversionThreads(0);
+        QCOMPARE(end.Text, QString("Conversion stopped"));
+        const QStringList written = BmpsBelow(out_);
+        QVERIFY2(!written.isEmpty() && written.size() < 4, qPrintable(written.join(',')));
+        QCOMPARE(end.CountLine, QString("Files converted: %1 of 4").arg(written.size()));
+        QVERIFY(end.Failures.isEmpty());  // the files never started are not failures
+    }
+
+    // Open Output Folder, from the progress window's end and from the menu,
+    // hands the output folder to the desktop; without an opener a box
+    // names the folder and the package to install, and without a folder
+    // the menu command says the field is empty.
+    void openOutputFolder_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("opener");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("progress window, opener") << "progress" << true << true;
+        QTest::newRow("progress window, no opener") << "progress" << false << true;
+        QTest::newRow("menu, opener") << "menu" << true << true;
+        QTest::newRow("menu, no opener") << "menu" << false << true;
+        QTest::newRow("menu, no folder") << "menu" << true << false;
+    }
+
+    void openOutputFolder() {
+        QFETCH(QString, source);
+        QFETCH(bool, opener);
+        QFETCH(bool, folder);
+        struct Handler {
+            Handler(QObject* receiver, bool on) {
+                if (on) {
+                    QDesktopServices::setUrlHandler("file", receiver, "openUrl");
+                }
+            }
+            ~Handler() { QDesktopServices::unsetUrlHandler("file"); }
+        } handler(this, opener);
+        opened_.clear();
+        MainWindow window;
+        window.Finish();
+        Show(window, photo_, folder ? out_ : "");
+        QStringList seen;
+        std::deque<test::ModalAnswerer::Step> steps;
+        RunEnd end;
+        if (source == "progress") {
+            steps.push_back({"the progress window's end to open the folder", [] {
+                                 ProgressWindow* w = VisibleProgress();
+                                 if (w == nullptr || !w->Ended()) {
+                                     return false;
+                                 }
+                                 QPushButton* open = w->OpenFolderButton();
+                                 QTimer::singleShot(0, open, [open] { open->click(); });
+                                 return true;
+                             }});
+        }
+        if (!opener || !folder) {
+            steps.push_back(test::AnswerMessageBox(QMessageBox::Ok, &seen));
+        }
+        if (source == "progress") {
+            steps.push_back(AtEnd(&end, false, ""));
+        }
+        test::ModalAnswerer answerer(std::move(steps));
+        window.RunCommand(source == "progress" ? kCommandConvert : kCommandOpenOutputFolder);
+        TARVIK_VERIFY_ANSWERED(answerer);
+        const QString shown = QString::fromStdString(out_);
+        if (!folder) {
+            QCOMPARE(seen, QStringList{"The output folder's field is empty. Please, select "
+                                       "existed output folder and try again!"});
+        } else if (opener) {
+            QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(shown)});
+            QVERIFY(seen.isEmpty());
+        } else {
+            QCOMPARE(seen, QStringList{"The desktop could not open:\n" + shown +
+                                       "\n\nNo program is set up to open it. Install the "
+                                       "package xdg-utils (it provides xdg-open) and try again."});
+        }
+        if (!opener || !folder) {
+            QVERIFY(opened_.isEmpty());
+        }
+    }
+
     void shortenPath_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maxChars");
@@ -429,10 +622,62 @@ class ConversionRunTest : public QObject {
         }
     }
 
+    // A folder below the test root with photos at the given paths.
+    static std::string MakeTree(const std::string& name, const QStringList& photos) {
+        const std::string root = test::MakeFolder(name);
+        for (const QString& photo : photos) {
+            const QString path = QString::fromStdString(root) + photo;
+            QDir().mkpath(path.section('/', 0, -2));
+            test::WritePhoto(path.toStdString());
+        }
+        return root;
+    }
+
+    // The BMPs below the folder, by their paths below it, sorted.
+    static QStringList BmpsBelow(const std::string& folder) {
+        QStringList found;
+        const QDir root(QString::fromStdString(folder));
+        for (const QString& path : QDir(root).entryList({"*.bmp"}, QDir::Files)) {
+            found << path;
+        }
+        for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& inner : BmpsBelow(folder + sub.toStdString() + "/")) {
+                found << sub + "/" + inner;
+            }
+        }
+        found.sort();
+        return found;
+    }
+
+    // The first half of a photo.
+    static std::string TruncatedPhoto(const std::string& scratch) {
+        test::WritePhoto(scratch, 200, 150);
+        const std::string bytes = test::ReadText(scratch);
+        QFile::remove(QString::fromStdString(scratch));
+        return bytes.substr(0, bytes.size() / 2);
+    }
+
+    // The command line's own line for a file it does not convert, as the
+    // progress window lists it: "PATH: REASON".
+    QString CommandLineLine(const std::string& file) const {
+        QProcess run;
+        run.start(TARVIK_BINARY, {"-q", "-i", QString::fromStdString(file), "-o",
+                                  QString::fromStdString(test::MakeFolder("cli"))});
+        if (!run.waitForFinished(15000)) {
+            return "the command line did not end";
+        }
+        const QString err = QString::fromUtf8(run.readAllStandardError());
+        const QRegularExpression line("^Not converted: (.*) \\((.*)\\)$",
+                                      QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = line.match(err);
+        return match.hasMatch() ? match.captured(1) + ": " + match.captured(2) : err;
+    }
+
     std::string photos_;
     std::string photo_;
     std::string large_;
     std::string out_;
+    QList<QUrl> opened_;
 };
 
 }  // namespace tarvik
