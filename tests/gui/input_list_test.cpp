@@ -364,6 +364,38 @@ class InputListTest : public QObject {
                  QString(listed.size() > 1 ? "&Input Files:" : "&Input File:"));
     }
 
+    // A file handed over by a later start is taken as one dropped photo:
+    // it replaces a list of one and joins a longer list; New empties it.
+    void handOver_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("replaces the one listed") << QStringList{"a.jpg"} << QStringList{"c.jpg|"};
+        QTest::newRow("joins a list of two")
+            << QStringList{"a.jpg", "b.jpg"} << QStringList{"a.jpg|", "b.jpg|", "c.jpg|"};
+    }
+
+    void handOver() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, listed);
+        MainWindow window;
+        window.Finish();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainControls& c = window.Controls();
+        std::vector<std::string> paths;
+        for (const QString& name : before) {
+            paths.push_back((root_ + name).toStdString());
+        }
+        QCOMPARE(AddInputPaths(c, paths).Added, static_cast<int>(before.size()));
+        window.TakeHandOver((root_ + "c.jpg").toStdString());
+        QCOMPARE(Listed(c, root_), listed);
+        window.RunCommand(kCommandNew);
+        QVERIFY(c.Inputs->Files.empty());
+        QVERIFY(InputList.empty());
+        QVERIFY(c.InputFileBox->text().isEmpty());
+        QVERIFY(!c.InputFileBox->isReadOnly());
+        QCOMPARE(c.InputFileLabel->text(), QString("&Input File:"));
+    }
+
     // Every control of the dialog and of the window with a list has a name
     // and a key; the new commands have their keys and mnemonics.
     void namesAndKeys() {
