@@ -437,6 +437,49 @@ class InputListTest : public QObject {
         QVERIFY(dialog.DeleteButton()->isEnabled());
     }
 
+    // The window and the dialog as the manual shows them, on sample paths
+    // that need not exist: the list shows what it holds, in its order.
+    void manualPictures() {
+        const QStringList samples{"/images/pic0102.jpg",
+                                  "/images/picture_a.jpg",
+                                  "/images/picture_b.jpg",
+                                  "/images/quorvane.jpg",
+                                  "/images/trips/summer.JPG",
+                                  "/images/trips/winter.JPG",
+                                  "/images/trips/snow/layout-haus.jpeg"};
+        WindowInputList list;
+        for (const QString& path : samples) {
+            const QString sub = path.mid(8).section('/', 0, -2);
+            list.Files.push_back(
+                {path.toStdString(), sub.isEmpty() ? "" : sub.toStdString() + "/"});
+        }
+        MainWindow window;
+        window.Finish();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const MainControls& c = window.Controls();
+        SetInputList(c, list);
+        c.OutputFolderBox->addItem("/converted/");
+        c.OutputFolderBox->setCurrentIndex(c.OutputFolderBox->count() - 1);
+        QCOMPARE(c.InputFileBox->text(), QString("7 files listed"));
+        QCOMPARE(InputList.size(), std::size_t{7});
+        QCOMPARE(
+            QString::fromStdString(InputList["/images/trips/snow/layout-haus.jpeg"].RelativeFolder),
+            QString("trips/snow/"));
+        test::SaveScreenshot(&window, "input_list_window_sample");
+        InputListDialog dialog(&window, list);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList shown;
+        for (int i = 0; i < dialog.PathList()->count(); ++i) {
+            shown << dialog.PathList()->item(i)->text();
+        }
+        QCOMPARE(shown, samples);
+        dialog.PathList()->setFocus();
+        dialog.PathList()->item(4)->setSelected(true);
+        dialog.PathList()->item(5)->setSelected(true);
+        test::SaveScreenshot(&dialog, "input_list_dialog_sample");
+    }
+
   private:
     // What the dialog's edit words do, in order.
     static void Edit(InputListDialog* dialog, const QString& edit, bool shoot) {

@@ -278,6 +278,34 @@ class PreferencesTest : public QObject {
         QTest::newRow("gamma") << 0 << 0 << 101 << false << 1;
         QTest::newRow("invert") << 0 << 0 << 100 << true << 1;
     }
+    // The Advanced page offers Keep Subfolders: a click on the box turns the
+    // setting over on OK, and Cancel keeps it.
+    void keepSubfolders_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("after");
+        QTest::newRow("on, clicked, OK") << 1 << true << 0;
+        QTest::newRow("off, clicked, OK") << 0 << true << 1;
+        QTest::newRow("on, clicked, Cancel") << 1 << false << 1;
+    }
+    void keepSubfolders() {
+        QFETCH(int, before);
+        QFETCH(bool, ok);
+        QFETCH(int, after);
+        Settings.Advanced.KeepSubfolders = static_cast<Flag>(before);
+        Fixture f;
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.dialog.get()));
+        f.dialog->ShowPage(kAdvanced);
+        QCheckBox* box = f.Row(kAdvanced, "Keep Subfolders").Check;
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->isChecked(), before == 1);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        QCOMPARE(box->isChecked(), before != 1);
+        (ok ? f.dialog->OkButton() : f.dialog->CancelButton())->click();
+        QCOMPARE(int(Settings.Advanced.KeepSubfolders), after);
+    }
+
     void colorCorrection() {
         QFETCH(int, brightness);
         QFETCH(int, contrast);
