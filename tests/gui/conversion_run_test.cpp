@@ -478,6 +478,37 @@ class ConversionRunTest : public QObject {
         QCOMPARE(BmpsBelow(out_), (QStringList{"a.bmp", "d.bmp"}));
     }
 
+    // The same end as the manual shows it: a list of paths below the
+    // current folder, which the engine and the command line name alike.
+    void failureListPicture() {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(RootOf(photos_))));
+        const std::string images =
+            MakeTree("images", {"pic0102.jpg", "quorvane.jpg", "trips/summer.jpg"});
+        QVERIFY(test::WriteText(images + "trips/winter.jpg", TruncatedPhoto(images + "cut.tmp")));
+        QVERIFY(test::WriteText(images + "picture_a.jpg", "not a picture"));
+        WindowInputList list;
+        for (const char* name :
+             {"images/pic0102.jpg", "images/picture_a.jpg", "images/quorvane.jpg",
+              "images/trips/summer.jpg", "images/trips/winter.jpg"}) {
+            list.Files.push_back({name, ""});
+        }
+        MainWindow window;
+        window.Finish();
+        Show(window, "", out_);
+        SetInputList(window.Controls(), list);
+        RunEnd end;
+        test::ModalAnswerer answerer({AtEnd(&end, false, "progress_window_not_converted_sample")});
+        window.RunCommand(kCommandConvert);
+        TARVIK_VERIFY_ANSWERED(answerer);
+        const QStringList expected{CommandLineLine("images/picture_a.jpg"),
+                                   CommandLineLine("images/trips/winter.jpg")};
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(end.Text, QString("Files converted: 3 of 5"));
+        QCOMPARE(end.Failures.split('\n'), expected);
+        QVERIFY(expected.front().startsWith("images/picture_a.jpg: "));
+    }
+
     // A stopped run says how many files were converted before the stop,
     // which are the files on disk.
     void stoppedListCount() {
@@ -657,8 +688,8 @@ class ConversionRunTest : public QObject {
         return bytes.substr(0, bytes.size() / 2);
     }
 
-    // The command line's own line for a file it does not convert, as the
-    // progress window lists it: "PATH: REASON".
+    // The line the progress window should show for a file the command line
+    // does not convert: the path as listed and the command line's reason.
     QString CommandLineLine(const std::string& file) const {
         QProcess run;
         run.start(TARVIK_BINARY, {"-q", "-i", QString::fromStdString(file), "-o",
@@ -667,10 +698,10 @@ class ConversionRunTest : public QObject {
             return "the command line did not end";
         }
         const QString err = QString::fromUtf8(run.readAllStandardError());
-        const QRegularExpression line("^Not converted: (.*) \\((.*)\\)$",
+        const QRegularExpression line("^Not converted: .* \\((.*)\\)$",
                                       QRegularExpression::MultilineOption);
         const QRegularExpressionMatch match = line.match(err);
-        return match.hasMatch() ? match.captured(1) + ": " + match.captured(2) : err;
+        return match.hasMatch() ? QString::fromStdString(file) + ": " + match.captured(1) : err;
     }
 
     std::string photos_;
