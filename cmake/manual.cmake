@@ -7,11 +7,11 @@
 find_program(TARVIK_MANDOC mandoc REQUIRED)
 
 set(TARVIK_MANUAL_PICTURES
-  main-window theme-icons
+  main-window main-window-list input-files theme-icons
   preferences-general preferences-interface preferences-input preferences-output
   preferences-transform preferences-adjustment preferences-frame
   preferences-watermark-text preferences-watermark-image preferences-advanced
-  progress-complete progress-stopped finder about
+  progress-complete progress-stopped progress-not-converted finder about
   update-question update-new-version update-no-update update-error uninstall)
 
 set(manual ${PROJECT_BINARY_DIR}/manual)

@@ -48,7 +48,7 @@ done
 
 # A section with a picture for each window, dialog and Preferences page: a
 # picture follows the element with that id before the next heading.
-for section in main-window progress-window preferences-general preferences-interface \
+for section in main-window input-files progress-window preferences-general preferences-interface \
     preferences-input preferences-output preferences-transform preferences-adjustment \
     preferences-frame preferences-watermark-text preferences-watermark-image \
     preferences-advanced themes finder about update-check uninstall; do
