@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/catalog.h"
 #include "gui/images.h"
 #include "gui/input_folders.h"
