@@ -88,7 +88,7 @@ void WatermarkAndDepth(const RunPlan& plan, FileRun& f, const TurnState* turn) {
 
 // No output replaces an input of the run or an output the run has
 // written: the file is not converted, and its record names the holder.
-bool MayTakeName(FileRun& f, const RunNames& names, const std::string& output) {
+bool MayTakeName(FileRun& f, RunNames& names, const std::string& output) {
     const NameClash clash = CheckOutputName(names, output, f.SourceFile);
     if (clash.Failure == ConvertFailure::None) {
         return true;

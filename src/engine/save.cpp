@@ -112,6 +112,11 @@ bool CreateParentFolders(const std::string& path) {
     if (last == std::string::npos || last == 0) {
         return true;
     }
+    // Mostly the folder is there: one look instead of a try per component.
+    struct stat parent {};
+    if (stat(path.substr(0, last).c_str(), &parent) == 0 && S_ISDIR(parent.st_mode)) {
+        return true;
+    }
     for (std::size_t at = path.find('/', 1); at != std::string::npos && at <= last;
          at = path.find('/', at + 1)) {
         const std::string part = path.substr(0, at);
