@@ -29,8 +29,10 @@ constexpr std::string_view kNameChars =
 
 // A fixed registry the signal handler can read without allocating. A slot
 // is taken and armed before the file gets its name, so a signal at any
-// moment finds every hidden name this process may have created.
-constexpr std::size_t kSlots = 8;
+// moment finds every hidden name this process may have created. Each
+// thread of a run may hold an output written ahead of its turn, and a run
+// has at most 64 threads.
+constexpr std::size_t kSlots = 80;
 enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
 struct Slot {
     std::atomic<int> State{kFree};
@@ -128,9 +130,31 @@ TempFile::TempFile(const std::string& finalPath, Kind kind) : finalName_(NameOf(
     if (folderFd_ < 0) {
         return;
     }
+    targetFd_ = folderFd_;
     if (kind == Kind::Named || !OpenUnnamed()) {
         OpenNamed();
     }
+}
+
+void TempFile::SetTarget(int folderFd, std::string name) {
+    if (targetFd_ >= 0 && targetFd_ != folderFd_) {
+        close(targetFd_);
+    }
+    targetFd_ = folderFd;
+    finalName_ = std::move(name);
+}
+
+bool TempFile::Retarget(const std::string& finalPath) {
+    std::string name = NameOf(finalPath);
+    if (fd_ < 0 || name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    const int folder = open(FolderOf(finalPath).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return false;
+    }
+    SetTarget(folder, std::move(name));
+    return true;
 }
 
 TempFile::~TempFile() {
@@ -156,6 +180,7 @@ bool TempFile::OpenNamed() {
                      0666);
         if (fd_ >= 0) {
             name_ = name;
+            nameFd_ = folderFd_;
         } else if (errno != EEXIST) {
             break;
         }
@@ -173,22 +198,24 @@ void TempFile::Discard() {
         fd_ = -1;
     }
     if (!name_.empty()) {
-        unlinkat(folderFd_, name_.c_str(), 0);
+        unlinkat(nameFd_, name_.c_str(), 0);
         name_.clear();
     }
     ReleaseSlot(slot_);
     slot_ = -1;
+    SetTarget(-1, {});
     if (folderFd_ >= 0) {
         close(folderFd_);
         folderFd_ = -1;
     }
+    nameFd_ = -1;
 }
 
 // Links the finished unnamed file straight to the final name when there is
 // none yet (the name then appears complete); otherwise under a hidden name
 // that Commit renames over the old file.
 bool TempFile::LinkUnnamed() {
-    if (LinkDescriptor(fd_, folderFd_, finalName_)) {
+    if (LinkDescriptor(fd_, targetFd_, finalName_)) {
         return true;
     }
     if (errno != EEXIST) {
@@ -197,9 +224,10 @@ bool TempFile::LinkUnnamed() {
     slot_ = ReserveSlot();
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = HiddenName();
-        ArmSlot(slot_, folderFd_, name);
-        if (LinkDescriptor(fd_, folderFd_, name)) {
+        ArmSlot(slot_, targetFd_, name);
+        if (LinkDescriptor(fd_, targetFd_, name)) {
             name_ = name;
+            nameFd_ = targetFd_;
             return true;
         }
         if (errno != EEXIST) {
@@ -223,16 +251,16 @@ bool TempFile::Commit(Flush flush) {
     const bool closed = close(fd_) == 0;
     fd_ = -1;
     if (linkedAsFinal) {
-        if (!closed && NameHasId(folderFd_, finalName_, id)) {
-            unlinkat(folderFd_, finalName_.c_str(), 0);
+        if (!closed && NameHasId(targetFd_, finalName_, id)) {
+            unlinkat(targetFd_, finalName_.c_str(), 0);
         }
         Discard();
         return closed;
     }
     // Only a hidden name that still leads to this file is renamed: a name
     // swapped for something else is never put in the output's place.
-    if (!linked || !closed || !NameHasId(folderFd_, name_, id) ||
-        renameat(folderFd_, name_.c_str(), folderFd_, finalName_.c_str()) != 0) {
+    if (!linked || !closed || !NameHasId(nameFd_, name_, id) ||
+        renameat(nameFd_, name_.c_str(), targetFd_, finalName_.c_str()) != 0) {
         Discard();
         return false;
     }

@@ -34,6 +34,12 @@ class TempFile {
     // The hidden name in the target's folder; empty for an unnamed file.
     const std::string& Name() const { return name_; }
 
+    // Makes finalPath the name Commit gives the file: another name, in
+    // another folder of the same file system, so that a file can be written
+    // before it is known where it goes. False when that folder cannot be
+    // opened.
+    bool Retarget(const std::string& finalPath);
+
     // Gives the file the final name, replacing what was there. With
     // ToDisk the data reach the disk first, so a power cut cannot leave an
     // empty file behind the name; image outputs skip that cost, a killed
@@ -48,9 +54,13 @@ class TempFile {
     bool LinkUnnamed();
     void Discard();
 
-    std::string finalName_;  // relative to folderFd_
-    std::string name_;       // the hidden name while one exists
-    int folderFd_ = -1;
+    void SetTarget(int folderFd, std::string name);
+
+    std::string finalName_;  // relative to targetFd_
+    std::string name_;       // the hidden name while one exists, relative to nameFd_
+    int folderFd_ = -1;      // where the file was made
+    int targetFd_ = -1;      // the final name's folder: folderFd_, or one of its own
+    int nameFd_ = -1;        // the hidden name's folder: folderFd_ or targetFd_
     int fd_ = -1;
     int slot_ = -1;  // its place in the registry the signal handler reads
 };

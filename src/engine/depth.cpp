@@ -201,8 +201,8 @@ int UsedPaletteSize(FIBITMAP* bitmap) {
     return highest + 1;
 }
 
-bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target) {
-    if (bitmap == nullptr || FreeImage_GetBPP(bitmap) != 8 ||
+bool WriteBmpExactColorTable(TempFile& file, FIBITMAP* bitmap, const OutputTarget& target) {
+    if (!file.Ok() || bitmap == nullptr || FreeImage_GetBPP(bitmap) != 8 ||
         FreeImage_GetPalette(bitmap) == nullptr) {
         return false;
     }
@@ -216,9 +216,14 @@ bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const Out
     if (!FreeImage_AcquireMemory(memory.get(), &data, &size) || data == nullptr) {
         return false;
     }
-    const std::vector<std::uint8_t> file = BuildExactBmp(bitmap, {data, size});
+    const std::vector<std::uint8_t> bytes = BuildExactBmp(bitmap, {data, size});
+    return !bytes.empty() && WriteAll(file.Descriptor(), bytes.data(), bytes.size());
+}
+
+bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target) {
     // An image output, like the others: whole or absent, without a flush.
-    return !file.empty() && WriteFileAtomically(path, file, TempFile::Flush::None);
+    TempFile file(path);
+    return WriteBmpExactColorTable(file, bitmap, target) && file.Commit(TempFile::Flush::None);
 }
 
 }  // namespace tarvik

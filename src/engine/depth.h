@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/atomic_file.h"
 #include "engine/bitmap.h"
 #include "engine/run_plan.h"
 
@@ -22,7 +23,9 @@ Bitmap ApplyOutputDepth(Bitmap bitmap, const OutputTarget& target, int sourceBpp
 int UsedPaletteSize(FIBITMAP* bitmap);
 
 // Writes an 8-bit BMP whose colour table holds only the entries used, with
-// the target's format id and save flags (RLE8 or none).
+// the target's format id and save flags (RLE8 or none), into the open
+// temporary file, or to path.
+bool WriteBmpExactColorTable(TempFile& file, FIBITMAP* bitmap, const OutputTarget& target);
 bool SaveBmpExactColorTable(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target);
 
 }  // namespace tarvik

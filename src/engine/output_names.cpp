@@ -21,21 +21,53 @@ const RunNames::Owner* Holder(const std::map<std::string, RunNames::Owner>& byPa
     return id ? Find(byId, *id) : nullptr;
 }
 
+// NormalPath of an output, its folder resolved once while it exists: the
+// same answer without asking the file system for every file of the run.
+std::string OutputNormalPath(RunNames& names, const std::string& output) {
+    const std::size_t slash = output.rfind('/');
+    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+    if (slash == std::string::npos || name.empty() || name == "." || name == "..") {
+        return NormalPath(output);
+    }
+    const std::string folder = output.substr(0, slash + 1);
+    auto found = names.Folders.find(folder);
+    if (found == names.Folders.end()) {
+        // A folder still to be made is resolved when it is there.
+        if (!IsFolder(folder)) {
+            return NormalPath(output);
+        }
+        found = names.Folders.emplace(folder, NormalPath(folder + ".")).first;
+    }
+    const std::string& resolved = found->second;
+    return resolved + (resolved.ends_with('/') ? "" : "/") + name;
+}
+
+// The input's keys as noted at the start; an input not noted (a check of
+// one file alone) is asked now.
+RunNames::InputKey SourceKey(const RunNames& names, const std::string& source) {
+    const auto found = names.InputKeys.find(source);
+    return found != names.InputKeys.end()
+               ? found->second
+               : RunNames::InputKey{NormalPath(source), FileIdOf(source)};
+}
+
 }  // namespace
 
 void NoteRunInput(RunNames& names, const std::string& source, const std::string& relativeFolder) {
     const RunNames::Owner owner{source, relativeFolder};
-    names.Inputs.emplace(NormalPath(source), owner);
-    if (const std::optional<FileId> id = FileIdOf(source)) {
-        names.InputIds.emplace(*id, owner);
+    const RunNames::InputKey key{NormalPath(source), FileIdOf(source)};
+    names.Inputs.emplace(key.Normal, owner);
+    if (key.Id) {
+        names.InputIds.emplace(*key.Id, owner);
     }
+    names.InputKeys.emplace(source, key);
 }
 
-NameClash CheckOutputName(const RunNames& names, const std::string& output,
-                          const std::string& source) {
-    const std::string normal = NormalPath(output);
+NameClash CheckOutputName(RunNames& names, const std::string& output, const std::string& source) {
+    const std::string normal = OutputNormalPath(names, output);
     const std::optional<FileId> id = FileIdOf(output);
-    if (normal == NormalPath(source) || (id && id == FileIdOf(source))) {
+    const RunNames::InputKey own = SourceKey(names, source);
+    if (normal == own.Normal || (id && id == own.Id)) {
         return {ConvertFailure::SameAsInput, {source, {}}};
     }
     if (const RunNames::Owner* input = Holder(names.Inputs, names.InputIds, normal, id)) {
@@ -50,7 +82,7 @@ NameClash CheckOutputName(const RunNames& names, const std::string& output,
 void NoteWrittenOutput(RunNames& names, const std::string& output, const std::string& source,
                        const std::string& relativeFolder) {
     const RunNames::Owner owner{source, relativeFolder};
-    names.Outputs.emplace(NormalPath(output), owner);
+    names.Outputs.emplace(OutputNormalPath(names, output), owner);
     if (const std::optional<FileId> id = FileIdOf(output)) {
         names.OutputIds.emplace(*id, owner);
     }

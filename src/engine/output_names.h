@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/files.h"
@@ -23,6 +24,16 @@ struct RunNames {
     std::map<FileId, Owner> InputIds;
     std::map<std::string, Owner> Outputs;
     std::map<FileId, Owner> OutputIds;
+
+    // What a check asks again and again, found once: each input's normal
+    // form and identity, by the path as listed, and the normal form of each
+    // existing output folder, by its spelling (a run writes into a few).
+    struct InputKey {
+        std::string Normal;
+        std::optional<FileId> Id;
+    };
+    std::map<std::string, InputKey> InputKeys;
+    std::map<std::string, std::string> Folders;
 };
 
 // Why an output path may not be written, and the file that holds it.
@@ -33,8 +44,7 @@ struct NameClash {
 
 void NoteRunInput(RunNames& names, const std::string& source, const std::string& relativeFolder);
 
-NameClash CheckOutputName(const RunNames& names, const std::string& output,
-                          const std::string& source);
+NameClash CheckOutputName(RunNames& names, const std::string& output, const std::string& source);
 
 // After a successful save.
 void NoteWrittenOutput(RunNames& names, const std::string& output, const std::string& source,

@@ -88,7 +88,7 @@ void WatermarkAndDepth(const RunPlan& plan, FileRun& f, const TurnState* turn) {
 
 // No output replaces an input of the run or an output the run has
 // written: the file is not converted, and its record names the holder.
-bool MayTakeName(FileRun& f, const RunNames& names, const std::string& output) {
+bool MayTakeName(FileRun& f, RunNames& names, const std::string& output) {
     const NameClash clash = CheckOutputName(names, output, f.SourceFile);
     if (clash.Failure == ConvertFailure::None) {
         return true;
@@ -114,6 +114,22 @@ bool NameWithoutSaving(FileRun& f, RunNames& names, const std::string& output) {
     return true;
 }
 
+// The picture is final: it is written now, on this thread, and its turn
+// only gives it its name. A dry run writes nothing.
+void WriteAhead(const RunPlan& plan, FileRun& f) {
+    if (!f.Image || plan.DryRun) {
+        return;
+    }
+    const std::string& source = f.SourceFile;
+    const std::string folder =
+        plan.Target.Folder.empty() ? source.substr(0, source.rfind('/') + 1) : plan.Target.Folder;
+    PassPauseGate();
+    f.Written = WriteOutputAhead(f.Image.get(), folder, plan.Target, plan.Output);
+    if (f.Written) {
+        f.Image.reset();
+    }
+}
+
 }  // namespace
 
 void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
@@ -132,6 +148,7 @@ void RunIndependentSteps(const RunPlan& plan, FileRun& f) {
     NoteDrawingFailure(f.Image, f.Failure);
     if (!WatermarkWaitsForItsTurn(plan.Watermark)) {
         WatermarkAndDepth(plan, f, nullptr);
+        WriteAhead(plan, f);
     }
 }
 
@@ -149,16 +166,19 @@ bool FinishFileInOrder(const RunPlan& plan, FileRun& f, TurnState& turn, RunName
     turn.ImageHeight = f.ImageHeight;
     turn.OutputFile = BuildOutputPath(plan, f, turn);
     PassPauseGate();
-    if (f.Image && !MayTakeName(f, names, turn.OutputFile)) {
+    if ((f.Image || f.Written) && !MayTakeName(f, names, turn.OutputFile)) {
         f.Image.reset();
+        f.Written.reset();
         return false;
     }
     if (plan.DryRun) {
         return NameWithoutSaving(f, names, turn.OutputFile);
     }
-    const SaveResult saved =
-        SaveOutputImage(f.Image.get(), turn.OutputFile, f.SourceFile, plan.Target, plan.Output);
+    const SaveResult saved = f.Written ? CommitOutput(*f.Written, turn.OutputFile, f.SourceFile)
+                                       : SaveOutputImage(f.Image.get(), turn.OutputFile,
+                                                         f.SourceFile, plan.Target, plan.Output);
     f.Image.reset();
+    f.Written.reset();
     if (saved == SaveResult::Saved) {
         NoteWrittenOutput(names, turn.OutputFile, f.SourceFile, f.RelativeFolder);
         return true;

@@ -6,9 +6,11 @@
 // order, on Job.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/atomic_file.h"
 #include "core/job.h"
 #include "engine/bitmap.h"
 #include "engine/output_names.h"
@@ -36,6 +38,10 @@ struct FileRun {
     // The file a refused output name belongs to: the input it would
     // replace, or the file of the run whose output took it.
     RunNames::Owner NameHolder;
+    // The output, written before its turn into a file without a name once
+    // nothing of it waits for the turn; its turn only names it. Null when
+    // the bitmap is saved in its turn.
+    std::unique_ptr<TempFile> Written;
 };
 
 // The first stage: reads the plan and the file's record only.

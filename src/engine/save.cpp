@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/atomic_file.h"
@@ -16,6 +18,10 @@
 
 namespace tarvik {
 namespace {
+
+// The stand-in name of a file written before its name is known; it is
+// never given.
+constexpr std::string_view kUnplacedName = "unplaced";
 
 std::uint32_t Read32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -110,6 +116,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool CreateParentFolders(const std::string& path) {
     const std::size_t last = path.rfind('/');
     if (last == std::string::npos || last == 0) {
+        return true;
+    }
+    // Mostly the folder is there: one look instead of a try per component.
+    struct stat parent {};
+    if (stat(path.substr(0, last).c_str(), &parent) == 0 && S_ISDIR(parent.st_mode)) {
         return true;
     }
     for (std::size_t at = path.find('/', 1); at != std::string::npos && at <= last;
@@ -244,17 +255,56 @@ class DescriptorWriter {
     bool failed_ = false;
 };
 
+// The bitmap as the target's format into the open temporary file.
+bool WriteBitmap(TempFile& file, FIBITMAP* bitmap, const OutputTarget& target,
+                 const OutputSettings& output) {
+    if (UsesExactColorTable(bitmap, target, output)) {
+        return WriteBmpExactColorTable(file, bitmap, target);
+    }
+    return WriteImage(file, bitmap, static_cast<FREE_IMAGE_FORMAT>(target.FormatId),
+                      target.SaveFlags);
+}
+
 bool WriteOutput(FIBITMAP* bitmap, const std::string& path, const OutputTarget& target,
                  const OutputSettings& output) {
     if (!FitsBmpSizeLimit(bitmap) || !CreateParentFolders(path)) {
         return false;
     }
-    if (UsesExactColorTable(bitmap, target, output)) {
-        return SaveBmpExactColorTable(bitmap, path, target);
+    // An image output: whole or absent, without a flush.
+    TempFile file(path);
+    return WriteBitmap(file, bitmap, target, output) && file.Commit(TempFile::Flush::None);
+}
+
+// The written file's bytes into a new temporary file at path: the way to a
+// folder on another file system, where the written file cannot be linked.
+bool CopyInto(TempFile& written, const std::string& path) {
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    TempFile copy(path);
+    std::vector<std::uint8_t> buffer(kChunk);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = pread(written.Descriptor(), buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 || !copy.Ok()) {
+            return false;
+        }
+        if (n == 0) {
+            return copy.Commit(TempFile::Flush::None);
+        }
+        if (!WriteAll(copy.Descriptor(), buffer.data(), static_cast<std::size_t>(n))) {
+            return false;
+        }
+        at += n;
     }
-    TempFile tmp(path);
-    const auto fif = static_cast<FREE_IMAGE_FORMAT>(target.FormatId);
-    return WriteImage(tmp, bitmap, fif, target.SaveFlags) && tmp.Commit(TempFile::Flush::None);
+}
+
+bool OnOneFileSystem(int fd, const std::string& folder) {
+    struct stat file {};
+    struct stat place {};
+    return fstat(fd, &file) == 0 && stat(folder.c_str(), &place) == 0 &&
+           file.st_dev == place.st_dev;
 }
 
 }  // namespace
@@ -269,6 +319,38 @@ bool WriteImage(TempFile& file, FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int 
         return false;
     }
     return format != FIF_BMP || FixBmpHeader(file.Descriptor());
+}
+
+std::unique_ptr<TempFile> WriteOutputAhead(FIBITMAP* bitmap, const std::string& folder,
+                                           const OutputTarget& target,
+                                           const OutputSettings& output) {
+    if (bitmap == nullptr || !FitsBmpSizeLimit(bitmap)) {
+        return nullptr;
+    }
+    // Named when its place is known (Retarget).
+    auto file = std::make_unique<TempFile>(folder + std::string(kUnplacedName));
+    if (!file->Ok() || !WriteBitmap(*file, bitmap, target, output)) {
+        return nullptr;
+    }
+    return file;
+}
+
+SaveResult CommitOutput(TempFile& written, const std::string& path, const std::string& source) {
+    if (path.empty()) {
+        return SaveResult::Failed;
+    }
+    if (SameFile(path, source)) {
+        return SaveResult::SameAsInput;
+    }
+    if (!CreateParentFolders(path)) {
+        return SaveResult::Failed;
+    }
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (!OnOneFileSystem(written.Descriptor(), folder.empty() ? "." : folder)) {
+        return CopyInto(written, path) ? SaveResult::Saved : SaveResult::Failed;
+    }
+    return written.Retarget(path) && written.Commit(TempFile::Flush::None) ? SaveResult::Saved
+                                                                           : SaveResult::Failed;
 }
 
 SaveResult SaveOutputImage(FIBITMAP* bitmap, const std::string& path, const std::string& source,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -20,6 +21,17 @@ enum class SaveResult { Saved, SameAsInput, Failed };
 // [Output] BMP Color Table asks for one.
 SaveResult SaveOutputImage(FIBITMAP* bitmap, const std::string& path, const std::string& source,
                            const OutputTarget& target, const OutputSettings& output);
+
+// A file of the run written before its turn: the bitmap as the target's
+// format in an unnamed temporary file of folder (the output folder, or the
+// input's own); null when it cannot be written there, and the bitmap is
+// then saved in its turn as ever. Nothing shows until CommitOutput.
+std::unique_ptr<TempFile> WriteOutputAhead(FIBITMAP* bitmap, const std::string& folder,
+                                           const OutputTarget& target,
+                                           const OutputSettings& output);
+// Gives a file written ahead its name, with the checks and results of
+// SaveOutputImage; a folder on another file system gets a copy.
+SaveResult CommitOutput(TempFile& written, const std::string& path, const std::string& source);
 
 // Writes the bitmap in the format into the temporary file, through its
 // descriptor; false when FreeImage or any write fails. A BMP's size fields

@@ -48,6 +48,61 @@ TEST(TempFile, CreatesAndReplacesWholeFilesAndLeavesNothingElse) {
     }
 }
 
+// A file written before it is known where it goes takes its name in
+// another folder: new, or over an old file; without Commit it leaves
+// nothing in either folder.
+TEST(TempFile, AFileWrittenAheadTakesItsNameInAnotherFolder) {
+    const struct {
+        const char* name;
+        bool oldFile;
+        bool commit;
+    } cases[] = {
+        {"a new name", false, true},
+        {"over an old file", true, true},
+        {"never named", false, false},
+    };
+    for (const KindCase& k : kKinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(k.name) + ", " + c.name);
+            const std::string folder = test::MakeTempFolder("atomic-retarget");
+            ASSERT_EQ(mkdir((folder + "sub").c_str(), 0755), 0);
+            const std::string path = folder + "sub/out.bmp";
+            if (c.oldFile) {
+                ASSERT_TRUE(test::WriteFile(path, "old"));
+            }
+            {
+                TempFile file(folder + "unplaced", k.kind);
+                ASSERT_TRUE(WriteText(file, "new"));
+                ASSERT_TRUE(file.Retarget(path));
+                if (c.commit) {
+                    ASSERT_TRUE(file.Commit(TempFile::Flush::None));
+                }
+            }
+            EXPECT_EQ(test::ListFolder(folder), std::vector<std::string>{"sub"});
+            const bool there = c.commit || c.oldFile;
+            EXPECT_EQ(test::ListFolder(folder + "sub"),
+                      there ? std::vector<std::string>{"out.bmp"} : std::vector<std::string>{});
+            if (there) {
+                EXPECT_EQ(test::ReadFile(path), c.commit ? "new" : "old");
+            }
+        }
+    }
+}
+
+TEST(TempFile, ARetargetToAMissingFolderFailsAndLeavesNothing) {
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        const std::string folder = test::MakeTempFolder("atomic-retarget-missing");
+        {
+            TempFile file(folder + "unplaced", k.kind);
+            ASSERT_TRUE(WriteText(file, "new"));
+            EXPECT_FALSE(file.Retarget(folder + "missing/out.bmp"));
+            EXPECT_FALSE(file.Retarget(folder + "sub/"));
+        }
+        EXPECT_TRUE(test::ListFolder(folder).empty());
+    }
+}
+
 TEST(TempFile, AnUnnamedFileHasNoNameUntilItIsComplete) {
     const std::string folder = test::MakeTempFolder("atomic-unnamed");
     TempFile file(folder + "out.bmp");

@@ -144,6 +144,57 @@ TEST_F(SaveTest, AnOutputNamingTheInputItselfIsRefused) {
               (std::vector<std::string>{"hard-link.bmp", "photo.jpg"}));
 }
 
+// An output written before its turn gets the same bytes and the same checks
+// as one saved in its turn: its turn only names it, in any folder below,
+// on another file system too (/dev/shm), or refuses it and leaves nothing.
+TEST_F(SaveTest, AnOutputWrittenAheadIsNamedInItsTurn) {
+    struct stat shm {};
+    struct stat here {};
+    const bool otherFileSystem = stat("/dev/shm", &shm) == 0 &&
+                                 stat(folder_.Path().c_str(), &here) == 0 &&
+                                 shm.st_dev != here.st_dev;
+    const Bitmap image = AtDepth(24);
+    ASSERT_EQ(Save(image.get(), folder_.Path() + "reference.bmp"), SaveResult::Saved);
+    const std::string reference = test::ReadFile(folder_.Path() + "reference.bmp");
+    ASSERT_EQ(symlink("/dev/shm", (folder_.Path() + "shm").c_str()), 0);
+    const std::string source = folder_.Path() + "photo.jpg";
+    ASSERT_TRUE(test::WriteFile(source, "the input"));
+    const struct {
+        const char* name;
+        std::string path;
+        SaveResult result;
+    } cases[] = {
+        {"in the folder", folder_.Path() + "a.bmp", SaveResult::Saved},
+        {"in a new sub-folder", folder_.Path() + "2020/summer/a.bmp", SaveResult::Saved},
+        {"on another file system", folder_.Path() + "shm/tarvik-ahead-" +
+                                       std::to_string(getpid()) + ".bmp",
+         SaveResult::Saved},
+        {"naming its input", source, SaveResult::SameAsInput},
+        {"no name", "", SaveResult::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TempFile> written =
+            WriteOutputAhead(image.get(), folder_.Path(), target_, settings_.Output);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(CommitOutput(*written, c.path, source), c.result);
+        written.reset();
+        if (c.result == SaveResult::Saved) {
+            EXPECT_TRUE(test::ReadFile(c.path) == reference) << c.path;
+            std::remove(c.path.c_str());
+        }
+    }
+    EXPECT_EQ(test::ReadFile(source), "the input");
+    // Nothing but what the cases made is left in the folder.
+    EXPECT_EQ(test::ListFolder(folder_.Path()),
+              (std::vector<std::string>{"2020", "a.bmp", "photo.jpg", "reference.bmp", "shm"}))
+        << "a file written ahead was left behind";
+    if (!otherFileSystem) {
+        GTEST_SKIP() << "/dev/shm is on the test folder's file system here: the copy to another "
+                        "file system was not exercised";
+    }
+}
+
 TEST_F(SaveTest, MissingFoldersOfTheOutputPathAreCreated) {
     const Bitmap image = AtDepth(24);
     const std::string path = folder_.Path() + "2020/summer/out.bmp";
