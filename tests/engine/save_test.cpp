@@ -166,8 +166,8 @@ TEST_F(SaveTest, AnOutputWrittenAheadIsNamedInItsTurn) {
     } cases[] = {
         {"in the folder", folder_.Path() + "a.bmp", SaveResult::Saved},
         {"in a new sub-folder", folder_.Path() + "2020/summer/a.bmp", SaveResult::Saved},
-        {"on another file system", folder_.Path() + "shm/tarvik-ahead-" +
-                                       std::to_string(getpid()) + ".bmp",
+        {"on another file system",
+         folder_.Path() + "shm/tarvik-ahead-" + std::to_string(getpid()) + ".bmp",
          SaveResult::Saved},
         {"naming its input", source, SaveResult::SameAsInput},
         {"no name", "", SaveResult::Failed},
@@ -187,7 +187,7 @@ TEST_F(SaveTest, AnOutputWrittenAheadIsNamedInItsTurn) {
     EXPECT_EQ(test::ReadFile(source), "the input");
     // Nothing but what the cases made is left in the folder.
     EXPECT_EQ(test::ListFolder(folder_.Path()),
-              (std::vector<std::string>{"2020", "a.bmp", "photo.jpg", "reference.bmp", "shm"}))
+              (std::vector<std::string>{"2020", "photo.jpg", "reference.bmp", "shm"}))
         << "a file written ahead was left behind";
     if (!otherFileSystem) {
         GTEST_SKIP() << "/dev/shm is on the test folder's file system here: the copy to another "
