@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <vector>
 
 #include "engine/jpeg_segments.h"
 #include "engine/limits.h"
@@ -45,7 +46,7 @@ class MappedFile {
 };
 
 struct Descriptor {
-    int Fd;
+    int Fd = -1;
     ~Descriptor() {
         if (Fd >= 0) {
             close(Fd);
@@ -53,16 +54,45 @@ struct Descriptor {
     }
 };
 
+// Files up to this size are read into memory; larger ones are mapped. A
+// mapping costs page faults and, when it goes, a flush of the processor's
+// address translations on every thread, which a small photo's decode feels
+// more than a copy; a large photo's copy would sit beside its decoded
+// picture for nothing.
+constexpr std::size_t kReadInputBytes = std::size_t{1} << 20;
+
 // Only regular files: a FIFO or a device named *.jpg would block or never
-// end (O_NONBLOCK keeps the open of a FIFO from waiting for a writer).
-std::unique_ptr<MappedFile> MapInputFile(const std::string& path) {
-    const Descriptor d{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+// end (O_NONBLOCK keeps the open of a FIFO from waiting for a writer). The
+// size is 0 for anything else.
+std::size_t OpenInput(const std::string& path, Descriptor& d) {
+    d.Fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (d.Fd < 0 || fstat(d.Fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
         static_cast<std::uint64_t>(st.st_size) > kMaxJpegFileBytes) {
-        return std::make_unique<MappedFile>();
+        return 0;
     }
-    const auto size = static_cast<std::size_t>(st.st_size);
+    return static_cast<std::size_t>(st.st_size);
+}
+
+// The whole file, or nothing when it is shorter than its size said (it
+// was cut meanwhile).
+std::vector<std::uint8_t> ReadInput(const Descriptor& d, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    std::size_t at = 0;
+    while (at < size) {
+        const ssize_t n = read(d.Fd, bytes.data() + at, size - at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return {};
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+std::unique_ptr<MappedFile> MapInput(const Descriptor& d, std::size_t size) {
     void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, d.Fd, 0);
     if (data == MAP_FAILED) {
         return std::make_unique<MappedFile>();
@@ -231,7 +261,16 @@ Bitmap LoadJpeg(const std::string& path, ConvertFailure* failure) {
     ConvertFailure ignored = ConvertFailure::None;
     ConvertFailure& why = failure != nullptr ? *failure : ignored;
     why = ConvertFailure::Load;
-    const std::unique_ptr<MappedFile> file = MapInputFile(path);
+    Descriptor d;
+    const std::size_t size = OpenInput(path, d);
+    if (size == 0) {
+        return {};
+    }
+    if (size <= kReadInputBytes) {
+        std::vector<std::uint8_t> bytes = ReadInput(d, size);
+        return bytes.empty() ? Bitmap() : LoadJpegBytes(bytes, &why);
+    }
+    const std::unique_ptr<MappedFile> file = MapInput(d, size);
     if (file->Span().empty()) {
         return {};
     }
