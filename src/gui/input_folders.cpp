@@ -70,7 +70,7 @@ InputWarning FolderWarning(const std::string& folder, const FolderFiles& found) 
         if (!cause.empty()) {
             warning.Text = FillPlaceholdersOnce(CatalogText("Msg", "Invalid input folder"), folder);
         } else {
-            warning.Text = CatalogText("Msg", "Empty input folder");
+            warning.Text = CatalogText("Msg", "Empty input files");
             cause = FillPlaceholdersOnce(CatalogText("Msg", "Folder without photos"),
                                          AcceptedExtensionsText());
         }

@@ -212,8 +212,7 @@ class InputListTest : public QObject {
         QTest::newRow("a folder without photos")
             << "a.jpg"
             << "none" << QStringList{"a.jpg|"} << ""
-            << "The input folder's field is empty. Please, check the existed input folder and "
-               "try again!\n  ROOT/none/: is a folder without photos; JPEG files end in .jpg, "
+            << "No input file(s) found. Please, add valid file(s) and try again!\n  ROOT/none/: is a folder without photos; JPEG files end in .jpg, "
                ".jpeg, .jpe, .jif";
     }
 
@@ -261,8 +260,7 @@ class InputListTest : public QObject {
             << "  ROOT/gone/: No such file or directory";
         QTest::newRow("only hidden and empty photos")
             << "hidden"
-            << "The input folder's field is empty. Please, check the existed input folder and "
-               "try again!"
+            << "No input file(s) found. Please, add valid file(s) and try again!"
             << "  ROOT/hidden/: is a folder without photos; JPEG files end in .jpg, .jpeg, .jpe, "
                ".jif";
     }

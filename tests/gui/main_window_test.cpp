@@ -465,8 +465,7 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("warning");  // "" when no box opens
         const QStringList abc{"a.jpg|", "b.jpg|", "c.jpg|"};
         const QString empty =
-            "The input folder's field is empty. Please, check the existed input "
-            "folder and try again!";
+            "No input file(s) found. Please, add valid file(s) and try again!";
         QTest::newRow("one photo")
             << QStringList{} << QStringList{"c.jpg"} << QStringList{"c.jpg|"} << ""
             << ""
