@@ -16,24 +16,14 @@ PYTHON=/usr/bin/python3
 
 . "$HERE/../support/x_session.sh"
 
-require_tools Xvfb xdotool dbus-run-session dbus-send import
-"$PYTHON" -c 'import pyatspi' 2>/dev/null ||
-    skip "python3-pyatspi is not installed (scripts/install-deps installs it)"
-
-# A session bus of its own, so the test never talks to the desktop's.
-if [ -z "${TARVIK_PRIVATE_BUS:-}" ]; then
-    TARVIK_PRIVATE_BUS=1 exec dbus-run-session -- sh "$0" "$@"
-fi
+accessibility_session "$0" "$@"
 
 mkdir -p "$OUTPUT"
 WORK=$(mktemp -d "$OUTPUT/accessibility-e2e.XXXXXX")
 private_session "$WORK"
 start_xvfb "$WORK"
 
-# Switched on as a screen reader switches it on; the bus starts on demand.
-timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+enable_accessibility
 
 names() {
     timeout 60 "$PYTHON" "$HERE/accessible_names.py" tarvik "$1" >"$WORK/names" 2>&1

@@ -20,22 +20,13 @@ PYTHON=/usr/bin/python3
 
 . "$HERE/../support/x_session.sh"
 
-require_tools Xvfb xdotool dbus-run-session dbus-send import
-"$PYTHON" -c 'import pyatspi' 2>/dev/null ||
-    skip "python3-pyatspi is not installed (scripts/install-deps installs it)"
-
-# A session bus of its own, so the test never talks to the desktop's.
-if [ -z "${TARVIK_PRIVATE_BUS:-}" ]; then
-    TARVIK_PRIVATE_BUS=1 exec dbus-run-session -- sh "$0" "$@"
-fi
+accessibility_session "$0" "$@"
 
 mkdir -p "$OUTPUT"
 WORK=$(mktemp -d "$OUTPUT/input-folder-e2e.XXXXXX")
 private_session "$WORK"
 start_xvfb "$WORK"
-timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+enable_accessibility
 
 # The tree: 10 photos at the top, 10 in trips/, 10 in trips/winter/; every
 # third one named .JPG; trips/winter/p29.jpg cut in half.

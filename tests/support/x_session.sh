@@ -31,6 +31,29 @@ require_tools() {
 }
 
 # private_session WORK: HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR inside WORK.
+# What a screen reader needs: python3-pyatspi, and the calling script run
+# again inside a D-Bus session of its own, so that a test never talks to
+# the desktop's. Call first, with the script's own "$0" "$@".
+# Usage: accessibility_session SCRIPT ARGS...
+accessibility_session() {
+    require_tools Xvfb xdotool dbus-run-session dbus-send import
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        skip "python3-pyatspi is not installed (scripts/install-deps installs it)"
+    if [ -z "${TARVIK_PRIVATE_BUS:-}" ]; then
+        script=$1
+        shift
+        TARVIK_PRIVATE_BUS=1 exec dbus-run-session -- sh "$script" "$@"
+    fi
+}
+
+# Switches the accessibility bus on as a screen reader does; it starts on
+# demand.
+enable_accessibility() {
+    timeout 20 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null || fail "the accessibility bus did not start"
+}
+
 private_session() {
     mkdir -p "$1/home" "$1/config" "$1/runtime" "$1/cache" "$1/data"
     chmod 700 "$1/runtime"
