@@ -180,8 +180,10 @@ TEST(Terminal, ProgressLineOfARunOfSeveralFiles) {
     ASSERT_EQ(mkdir((dir + "pics").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((dir + "out").c_str(), 0755), 0);
     for (int i = 0; i < 12; ++i) {
-        ASSERT_TRUE(test::WriteJpeg(dir + "pics/photo" + std::to_string(i) + ".jpg",
-                                    {.Width = 1600, .Height = 1200}));
+        // Names longer than the terminal is wide: the line is cut to fit.
+        ASSERT_TRUE(
+            test::WriteJpeg(dir + "pics/photo" + std::string(90, 'x') + std::to_string(i) + ".jpg",
+                            {.Width = 1600, .Height = 1200}));
     }
     const struct {
         const char* name;
@@ -191,7 +193,9 @@ TEST(Terminal, ProgressLineOfARunOfSeveralFiles) {
         {"several files", {"-i", dir + "pics", "-o", dir + "out"}, true},
         {"several files, debug lines between", {"-d", "-i", dir + "pics", "-o", dir + "out"}, true},
         {"quiet", {"-q", "-i", dir + "pics", "-o", dir + "out"}, false},
-        {"one file", {"-i", dir + "pics/photo1.jpg", "-o", dir + "out"}, false},
+        {"one file",
+         {"-i", dir + "pics/photo" + std::string(90, 'x') + "1.jpg", "-o", dir + "out"},
+         false},
     };
     // Each file takes long enough that the line is drawn on any machine.
     const std::vector<std::string> slow = {"--width=200", "--width-unit=percent", "--height=200",
@@ -215,11 +219,16 @@ TEST(Terminal, ProgressLineOfARunOfSeveralFiles) {
             const std::size_t lastErased = screen.rfind(kErase);
             EXPECT_GT(lastErased, lastDrawn);
             EXPECT_LT(lastErased, screen.find("Conversion complete"));
-            // No line of it is wider than the terminal.
+            // No drawing of it is wider than the terminal (the lines printed
+            // between drawings are as long as they are).
             for (std::size_t at = screen.find(kErase); at != std::string::npos;
                  at = screen.find(kErase, at + 1)) {
-                const std::size_t end = screen.find_first_of("\r\n", at + kErase.size());
-                EXPECT_LT(end - at - kErase.size(), 80u);
+                const std::size_t begin = at + kErase.size();
+                const std::size_t end = screen.find_first_of("\r\n", begin);
+                const std::string drawn = screen.substr(begin, end - begin);
+                if (drawn.find(" of 12 done: ") != std::string::npos) {
+                    EXPECT_LT(drawn.size(), 80u) << drawn;
+                }
             }
         }
     }
