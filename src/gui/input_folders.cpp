@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <iterator>
+
 #include "core/catalog.h"
 #include "core/files.h"
 #include "core/input_files.h"
@@ -113,7 +115,7 @@ int AddInputFile(const MainControls& controls, const std::string& path) {
     if (list.Files.size() <= 1) {
         list.Files = {file};
     } else {
-        AddToList(list, file);
+        AddToList(list, {file});
     }
     FollowWindowList(controls);
     if (Job.CommandLineJob != 0) {
@@ -126,29 +128,29 @@ int AddInputFile(const MainControls& controls, const std::string& path) {
 
 InputsAdded AddInputPaths(const MainControls& controls, const std::vector<std::string>& paths) {
     TakeTypedInput(controls);
-    WindowInputList& list = *controls.Inputs;
     InputsAdded result;
+    std::vector<InputFile> files;
     std::string firstFolder;
     for (const std::string& path : paths) {
         if (IsFolder(path) || EndsWith(path, "/")) {
             const std::string folder = WithSeparator(path);
-            const FolderFiles found = AcceptedFilesBelow(folder);
-            for (const InputFile& file : found.Files) {
-                result.Added += AddToList(list, file) ? 1 : 0;
-            }
+            FolderFiles found = AcceptedFilesBelow(folder);
             if (firstFolder.empty() && !found.Files.empty()) {
                 firstFolder = folder;
             }
             if (InputWarning warning = FolderWarning(folder, found); !warning.Text.empty()) {
                 result.Warnings.push_back(std::move(warning));
             }
+            files.insert(files.end(), std::make_move_iterator(found.Files.begin()),
+                         std::make_move_iterator(found.Files.end()));
         } else if (IsAcceptedInputFile(path)) {
-            result.Added += AddToList(list, InputFile{path, ""}) ? 1 : 0;
+            files.push_back({path, ""});
             if (firstFolder.empty()) {
                 firstFolder = FolderPart(path);
             }
         }
     }
+    result.Added = AddToList(*controls.Inputs, files);
     // A box typed into and nothing added: what was typed stays.
     if (result.Added > 0) {
         FollowWindowList(controls);

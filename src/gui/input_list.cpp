@@ -2,23 +2,27 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "core/files.h"
 
 namespace tarvik {
 
-bool ListHolds(const WindowInputList& list, const std::string& path) {
-    const std::string normal = NormalPath(path);
-    return std::any_of(list.Files.begin(), list.Files.end(),
-                       [&normal](const InputFile& f) { return NormalPath(f.Path) == normal; });
-}
-
-bool AddToList(WindowInputList& list, const InputFile& file) {
-    if (file.Path.empty() || ListHolds(list, file.Path)) {
-        return false;
+int AddToList(WindowInputList& list, const std::vector<InputFile>& files) {
+    // Each path is resolved once: a folder of thousands of photos must not
+    // cost a look at the disk for every pair of them.
+    std::set<std::string> held;
+    for (const InputFile& file : list.Files) {
+        held.insert(NormalPath(file.Path));
     }
-    list.Files.push_back(file);
-    return true;
+    int added = 0;
+    for (const InputFile& file : files) {
+        if (!file.Path.empty() && held.insert(NormalPath(file.Path)).second) {
+            list.Files.push_back(file);
+            ++added;
+        }
+    }
+    return added;
 }
 
 void RemoveRows(WindowInputList& list, std::vector<int> rows) {

@@ -15,12 +15,9 @@ struct WindowInputList {
     std::vector<InputFile> Files;
 };
 
-// Whether the list names the file already, in any spelling of its path
-// (NormalPath).
-bool ListHolds(const WindowInputList& list, const std::string& path);
-
-// Adds the file at the end unless the list holds it; true when added.
-bool AddToList(WindowInputList& list, const InputFile& file);
+// Adds the files at the end, in their order, each one the list does not
+// hold yet in any spelling of its path (NormalPath); the number added.
+int AddToList(WindowInputList& list, const std::vector<InputFile>& files);
 
 // Removes the entries at the given rows; rows out of range are ignored.
 void RemoveRows(WindowInputList& list, std::vector<int> rows);
