@@ -201,11 +201,21 @@ void ModalAnswerer::Poll() {
         steps_.pop_front();
         deadline_.setRemainingTime(bound_);
     }
+    const double seconds = std::chrono::duration<double>(bound_).count();
     if (steps_.empty()) {
-        timer_.stop();
+        // After the last step a modal dialog no step answers would hold
+        // the command for good: it gets the same bound.
+        if (QApplication::activeModalWidget() == nullptr) {
+            deadline_.setRemainingTime(bound_);
+        } else if (deadline_.hasExpired()) {
+            failure_ = QStringLiteral("a dialog no step answers stayed open %1 s; open dialogs: %2")
+                           .arg(seconds)
+                           .arg(OpenDialogs());
+            GiveUp();
+        }
     } else if (deadline_.hasExpired()) {
         failure_ = QStringLiteral("waited %1 s for %2; open dialogs: %3")
-                       .arg(std::chrono::duration<double>(bound_).count())
+                       .arg(seconds)
                        .arg(steps_.front().What, OpenDialogs());
         GiveUp();
     }
@@ -228,7 +238,7 @@ bool ModalAnswerer::Finish() {
     while (!Done() && failure_.isEmpty()) {
         QTest::qWait(kAnswerPollMilliseconds);
     }
-    return Done();
+    return Done() && failure_.isEmpty();
 }
 
 QMessageBox* VisibleMessageBox() {

@@ -61,7 +61,8 @@ QString OpenDialogs();
 // Actions are queued so that a step never runs inside the event loop it
 // starts. When a step's bound passes, the answerer notes what it waited
 // for and which dialogs were open, then closes every dialog it finds, so
-// the command's event loop returns and the test goes on to fail.
+// the command's event loop returns and the test goes on to fail. A modal
+// dialog still open the bound after the last step fails the same way.
 class ModalAnswerer : public QObject {
   public:
     struct Step {
@@ -73,7 +74,8 @@ class ModalAnswerer : public QObject {
                            std::chrono::milliseconds bound = kModalWaitBound);
     bool Done() const { return steps_.empty(); }
     // Turns the event loop until every step has acted or one ran out of
-    // time; false then, with Failure() saying why.
+    // time; false then, or when a dialog outstayed the last step, with
+    // Failure() saying why.
     bool Finish();
     const QString& Failure() const { return failure_; }
 
