@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalog.h"
+#include "core/files.h"
 #include "engine/conversion.h"
 #include "gui/desktop_links.h"
 #include "gui/message_boxes.h"
@@ -122,7 +123,7 @@ ProgressWindow::ProgressWindow(const MainControls& controls, int fileCount,
     openFolder_->setAutoDefault(false);
     openFolder_->setAccessibleName(PlainText(openFolder_->text()));
     connect(openFolder_, &QPushButton::clicked, this,
-            [this] { OpenWithShell(this, outputFolder_); });
+            [this] { OpenWithShell(this, AbsolutePath(outputFolder_)); });
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{countLine_, failuresLabel_, failures_, openFolder_}) {
         hidden->hide();

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -543,22 +544,35 @@ class ConversionRunTest : public QObject {
     // Open Output Folder, from the progress window's end and from the menu,
     // hands the output folder to the desktop; without an opener a box
     // names the folder and the package to install, and without a folder
-    // the menu command says the field is empty.
+    // the menu command says the field is empty. A folder typed relative to
+    // the current folder opens as the folder it names.
     void openOutputFolder_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("opener");
         QTest::addColumn<bool>("folder");
-        QTest::newRow("progress window, opener") << "progress" << true << true;
-        QTest::newRow("progress window, no opener") << "progress" << false << true;
-        QTest::newRow("menu, opener") << "menu" << true << true;
-        QTest::newRow("menu, no opener") << "menu" << false << true;
-        QTest::newRow("menu, no folder") << "menu" << true << false;
+        QTest::addColumn<bool>("relative");
+        QTest::newRow("progress window, opener") << "progress" << true << true << false;
+        QTest::newRow("progress window, no opener") << "progress" << false << true << false;
+        QTest::newRow("progress window, relative folder") << "progress" << true << true << true;
+        QTest::newRow("menu, opener") << "menu" << true << true << false;
+        QTest::newRow("menu, no opener") << "menu" << false << true << false;
+        QTest::newRow("menu, no folder") << "menu" << true << false << false;
+        QTest::newRow("menu, relative folder") << "menu" << true << true << true;
     }
 
     void openOutputFolder() {
         QFETCH(QString, source);
         QFETCH(bool, opener);
         QFETCH(bool, folder);
+        QFETCH(bool, relative);
+        const QString startFolder = QDir::currentPath();
+        const auto restoreFolder = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
+        std::string typed = folder ? out_ : "";
+        if (relative) {
+            // out_ is ".../out/": typed as "out/" from the folder above it.
+            QVERIFY(QDir::setCurrent(QString::fromStdString(out_ + "..")));
+            typed = "out/";
+        }
         struct Handler {
             Handler(QObject* receiver, bool on) {
                 if (on) {
@@ -570,7 +584,7 @@ class ConversionRunTest : public QObject {
         opened_.clear();
         MainWindow window;
         window.Finish();
-        Show(window, photo_, folder ? out_ : "");
+        Show(window, photo_, typed);
         QStringList seen;
         std::deque<test::ModalAnswerer::Step> steps;
         RunEnd end;
@@ -594,7 +608,8 @@ class ConversionRunTest : public QObject {
         test::ModalAnswerer answerer(std::move(steps));
         window.RunCommand(source == "progress" ? kCommandConvert : kCommandOpenOutputFolder);
         TARVIK_VERIFY_ANSWERED(answerer);
-        const QString shown = QString::fromStdString(out_);
+        const QString shown =
+            relative ? QDir::currentPath() + "/out/" : QString::fromStdString(out_);
         if (!folder) {
             QCOMPARE(seen, QStringList{"The output folder's field is empty. Please, select "
                                        "existed output folder and try again!"});
