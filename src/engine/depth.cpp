@@ -8,6 +8,7 @@
 
 #include "core/atomic_file.h"
 #include "core/formats.h"
+#include "engine/bmp_layout.h"
 #include "engine/limits.h"
 #include "engine/save.h"
 
@@ -15,53 +16,33 @@ namespace tarvik {
 namespace {
 
 constexpr int kPaletteEntries = 256;
-constexpr std::size_t kFileHeaderBytes = 14;
-constexpr std::size_t kInfoHeaderBytes = 40;
-constexpr std::size_t kHeaderBytes = kFileHeaderBytes + kInfoHeaderBytes;
 constexpr std::size_t kQuadBytes = 4;
 // What FreeImage writes before the pixels of an 8-bit BMP: both headers
 // and a full 256-entry colour table.
-constexpr std::size_t kFreeImageHeaderBytes = kHeaderBytes + kPaletteEntries * kQuadBytes;
-constexpr std::size_t kPixelOffsetField = 10;
-constexpr std::size_t kCompressionField = kFileHeaderBytes + 16;
-constexpr std::uint32_t kBiRle8 = 1;
-
-void Put16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    Put16(p, v);
-    Put16(p + 2, v >> 16);
-}
-
-std::uint32_t Get32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+constexpr std::size_t kFreeImageHeaderBytes = kBmpHeaderBytes + kPaletteEntries * kQuadBytes;
 
 void PutFileHeader(std::uint8_t* p, std::uint32_t fileSize, std::uint32_t pixelOffset) {
     p[0] = 'B';
     p[1] = 'M';
-    Put32(p + 2, fileSize);
-    Put32(p + 10, pixelOffset);
+    PutLe32(p + kBmpFileSizeField, fileSize);
+    PutLe32(p + kBmpPixelOffsetField, pixelOffset);
 }
 
 // The bitmap's own information header, with the four fields that describe
 // the exact table and the pixel data as written.
 void PutInfoHeader(std::uint8_t* p, const BITMAPINFOHEADER& info, std::uint32_t compression,
                    std::uint32_t pixelBytes, std::uint32_t colors) {
-    Put32(p, static_cast<std::uint32_t>(kInfoHeaderBytes));
-    Put32(p + 4, static_cast<std::uint32_t>(info.biWidth));
-    Put32(p + 8, static_cast<std::uint32_t>(info.biHeight));
-    Put16(p + 12, info.biPlanes);
-    Put16(p + 14, info.biBitCount);
-    Put32(p + 16, compression);
-    Put32(p + 20, pixelBytes);
-    Put32(p + 24, static_cast<std::uint32_t>(info.biXPelsPerMeter));
-    Put32(p + 28, static_cast<std::uint32_t>(info.biYPelsPerMeter));
-    Put32(p + 32, colors);
-    Put32(p + 36, colors);
+    PutLe32(p, static_cast<std::uint32_t>(kBmpInfoHeaderBytes));
+    PutLe32(p + 4, static_cast<std::uint32_t>(info.biWidth));
+    PutLe32(p + 8, static_cast<std::uint32_t>(info.biHeight));
+    PutLe16(p + 12, info.biPlanes);
+    PutLe16(p + 14, info.biBitCount);
+    PutLe32(p + 16, compression);
+    PutLe32(p + 20, pixelBytes);
+    PutLe32(p + 24, static_cast<std::uint32_t>(info.biXPelsPerMeter));
+    PutLe32(p + 28, static_cast<std::uint32_t>(info.biYPelsPerMeter));
+    PutLe32(p + 32, colors);
+    PutLe32(p + 36, colors);
 }
 
 void PutPalette(std::uint8_t* p, const RGBQUAD* palette, int colors) {
@@ -78,12 +59,12 @@ void PutPalette(std::uint8_t* p, const RGBQUAD* palette, int colors) {
 // own RLE header gets them wrong. Empty on any failure.
 std::vector<std::uint8_t> BuildExactBmp(FIBITMAP* bitmap, std::span<const std::uint8_t> memory) {
     if (memory.size() < kFreeImageHeaderBytes || memory[0] != 'B' || memory[1] != 'M' ||
-        Get32(memory.data() + kPixelOffsetField) != kFreeImageHeaderBytes) {
+        GetLe32(memory.data() + kBmpPixelOffsetField) != kFreeImageHeaderBytes) {
         return {};
     }
     const int colors = UsedPaletteSize(bitmap);
     const std::size_t pixelBytes = memory.size() - kFreeImageHeaderBytes;
-    const std::size_t pixelOffset = kHeaderBytes + static_cast<std::size_t>(colors) * kQuadBytes;
+    const std::size_t pixelOffset = kBmpHeaderBytes + static_cast<std::size_t>(colors) * kQuadBytes;
     const std::uint64_t fileSize = std::uint64_t{pixelOffset} + pixelBytes;
     if (fileSize > kMaxBmpBytes) {
         return {};
@@ -97,10 +78,10 @@ std::vector<std::uint8_t> BuildExactBmp(FIBITMAP* bitmap, std::span<const std::u
     PutFileHeader(file.data(), static_cast<std::uint32_t>(fileSize),
                   static_cast<std::uint32_t>(pixelOffset));
     // The pixels are written as FreeImage compressed them.
-    const std::uint32_t compression = Get32(memory.data() + kCompressionField);
-    PutInfoHeader(file.data() + kFileHeaderBytes, *FreeImage_GetInfoHeader(bitmap), compression,
+    const std::uint32_t compression = GetLe32(memory.data() + kBmpCompressionField);
+    PutInfoHeader(file.data() + kBmpFileHeaderBytes, *FreeImage_GetInfoHeader(bitmap), compression,
                   static_cast<std::uint32_t>(pixelBytes), static_cast<std::uint32_t>(colors));
-    PutPalette(file.data() + kHeaderBytes, FreeImage_GetPalette(bitmap), colors);
+    PutPalette(file.data() + kBmpHeaderBytes, FreeImage_GetPalette(bitmap), colors);
     std::memcpy(file.data() + pixelOffset, memory.data() + kFreeImageHeaderBytes, pixelBytes);
     if (compression == kBiRle8) {
         ClearRle8Padding(std::span(file).subspan(pixelOffset));

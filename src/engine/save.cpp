@@ -13,6 +13,7 @@
 
 #include "core/atomic_file.h"
 #include "core/setting_values.h"
+#include "engine/bmp_layout.h"
 #include "engine/depth.h"
 #include "engine/limits.h"
 
@@ -23,19 +24,6 @@ namespace {
 // never given.
 constexpr std::string_view kUnplacedName = "unplaced";
 
-std::uint32_t Read32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void Write32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
-
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiRle8 = 1;
-constexpr std::uint32_t kBiBitfields = 3;
 // The escape codes of an RLE8 stream (a 0 count, then the code).
 constexpr std::uint8_t kRleEndOfLine = 0;
 constexpr std::uint8_t kRleEndOfBitmap = 1;
@@ -45,15 +33,15 @@ constexpr std::size_t kRleDeltaBytes = 2;
 // The length an uncompressed BMP with this header must have; 0 when the
 // rows are compressed and their length is not known in advance.
 std::uint64_t UncompressedSize(const std::uint8_t* header) {
-    const std::uint32_t compression = Read32(header + 30);
+    const std::uint32_t compression = GetLe32(header + kBmpCompressionField);
     if (compression != kBiRgb && compression != kBiBitfields) {
         return 0;
     }
-    const std::uint64_t width = Read32(header + 18);
-    const auto height = static_cast<std::int32_t>(Read32(header + 22));
-    const std::uint64_t bpp = header[28] | (header[29] << 8);
+    const std::uint64_t width = GetLe32(header + kBmpWidthField);
+    const auto height = static_cast<std::int32_t>(GetLe32(header + kBmpHeightField));
+    const std::uint64_t bpp = GetLe16(header + kBmpBitCountField);
     const std::uint64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
-    return Read32(header + 10) + (width * bpp + 31) / 32 * 4 * rows;
+    return GetLe32(header + kBmpPixelOffsetField) + (width * bpp + 31) / 32 * 4 * rows;
 }
 
 bool UsesExactColorTable(FIBITMAP* bitmap, const OutputTarget& target,
@@ -136,7 +124,7 @@ bool CreateParentFolders(const std::string& path) {
 
 bool FixBmpHeader(int fd) {
     struct stat st {};
-    std::uint8_t header[54];
+    std::uint8_t header[kBmpHeaderBytes];
     if (fstat(fd, &st) != 0 || pread(fd, header, sizeof header, 0) != sizeof header ||
         header[0] != 'B' || header[1] != 'M') {
         return false;
@@ -145,14 +133,14 @@ bool FixBmpHeader(int fd) {
     if (fileSize > 0xFFFFFFFFu) {
         return false;
     }
-    Write32(header + 2, static_cast<std::uint32_t>(fileSize));
-    const std::uint32_t compression = Read32(header + 30);
-    const std::uint32_t pixelOffset = Read32(header + 10);
+    PutLe32(header + kBmpFileSizeField, static_cast<std::uint32_t>(fileSize));
+    const std::uint32_t compression = GetLe32(header + kBmpCompressionField);
+    const std::uint32_t pixelOffset = GetLe32(header + kBmpPixelOffsetField);
     if (fileSize < UncompressedSize(header)) {
         return false;  // a short write the writer did not report
     }
-    if (compression != 0 && pixelOffset <= fileSize) {
-        Write32(header + 34, static_cast<std::uint32_t>(fileSize - pixelOffset));
+    if (compression != kBiRgb && pixelOffset <= fileSize) {
+        PutLe32(header + kBmpImageSizeField, static_cast<std::uint32_t>(fileSize - pixelOffset));
     }
     if (compression == kBiRle8 && !ClearFileRle8Padding(fd, pixelOffset, fileSize)) {
         return false;
