@@ -43,7 +43,7 @@ struct ProgressSnapshot {
 bool StartConversionWorker(RunPlan plan);
 // True from the start until the worker has finished its last file.
 bool ConversionWorkerRunning();
-// Index, CurrentFile and Count, read under ProgressLock.
+// Index, CurrentFile, Count and Done, read under ProgressLock.
 ProgressSnapshot ReadConversionProgress();
 // Every thread of the worker stops at its next gate (before a file,
 // between the steps of one, or before its file's turn to be saved) and

@@ -3,7 +3,7 @@
 // transforms, colours, frame, and mostly the watermark and the depth) run
 // on any worker thread; naming, saving and whatever reads the job's running
 // state (%n%, %rnd%, the previous file's size) run in the input list's
-// order, on Job.
+// order, on the run's turn state.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// The save step: writes the final bitmap to Job.OutputFile safely.
+// The save step: writes the final bitmap to its output name safely.
 #pragma once
 
 #include <cstdint>

@@ -162,14 +162,13 @@ void FinishInTurn(Run& run, FileRun& file) {
     }
     if (!ok) {
         NoteFailedFile(run.Plan, file, turn.OutputFile);
-    } else if (run.Plan.DryRun) {
-        NoteDryRunOutput(file, turn.OutputFile);
-    }
-    if (ok) {
+    } else {
         ++run.Converted;
         turn.RandomNumber = NewRandomNumber();
         ++turn.SequenceNumber;
-        if (!run.Plan.DryRun) {
+        if (run.Plan.DryRun) {
+            NoteDryRunOutput(file, turn.OutputFile);
+        } else {
             ApplyFileTimestamp(run.Plan.Advanced, file.SourceFile, turn.OutputFile);
         }
     }
