@@ -103,6 +103,13 @@ inline Rgb PixelAt(const Bitmap& b, unsigned x, unsigned y) {
     return PixelAt(b.get(), x, y);
 }
 
+// y counted from the top, as bands and positions are laid out; FreeImage
+// counts rows from the bottom.
+inline Rgb PixelFromTop(const Bitmap& b, int x, int y) {
+    return PixelAt(b, static_cast<unsigned>(x),
+                   FreeImage_GetHeight(b.get()) - 1 - static_cast<unsigned>(y));
+}
+
 // Every pixel of both bitmaps has the same colour (sizes must match too).
 inline bool SamePixels(FIBITMAP* a, FIBITMAP* b) {
     const unsigned w = FreeImage_GetWidth(a);

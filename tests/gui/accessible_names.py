@@ -12,6 +12,8 @@ import time
 
 import pyatspi
 
+from atspi_windows import BOUND_SECONDS, find_window
+
 CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
     pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT,
@@ -19,17 +21,6 @@ CONTROLS = {
     pyatspi.ROLE_LIST, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB,
 }
 MENUS = {pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU}
-BOUND_SECONDS = 10
-
-
-def find_window(application, title):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != application:
-            continue
-        for window in app:
-            if window is not None and window.name == title:
-                return window
-    return None
 
 
 def walk(node, found, counted):

@@ -9,17 +9,7 @@ import time
 
 import pyatspi
 
-BOUND_SECONDS = 10
-
-
-def find_window(application, title):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is None or app.name != application:
-            continue
-        for window in app:
-            if window is not None and window.name == title:
-                return window
-    return None
+from atspi_windows import BOUND_SECONDS, find_window
 
 
 def find_named(node, name):

@@ -31,16 +31,6 @@ namespace {
 
 constexpr char kAskBreak[] = "Do you want to break the conversion?";
 
-ProgressWindow* VisibleProgress() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<ProgressWindow*>(widget);
-            window != nullptr && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 // What the progress window showed at the end of a run.
 struct RunEnd {
     QString Title;
@@ -66,7 +56,7 @@ QString ProgressText(ProgressWindow* window) {
 test::ModalAnswerer::Step WhileConverting(RunEnd* end, std::function<void(ProgressWindow*)> act,
                                           const QString& screenshot) {
     return {"the progress window on its file", [end, act, screenshot] {
-                ProgressWindow* window = VisibleProgress();
+                ProgressWindow* window = test::VisibleWindow<ProgressWindow>();
                 if (window == nullptr || window->Ended() || !window->windowTitle().contains('(')) {
                     return false;
                 }
@@ -82,7 +72,7 @@ test::ModalAnswerer::Step WhileConverting(RunEnd* end, std::function<void(Progre
 // A step: answers the stop question once the worker is held at its gate.
 test::ModalAnswerer::Step AnswerBreak(QMessageBox::StandardButton button, RunEnd* end) {
     return {QString("the stop question with the worker held"), [button, end] {
-                QMessageBox* box = test::VisibleMessageBox();
+                QMessageBox* box = test::VisibleWindow<QMessageBox>();
                 if (box == nullptr || box->text() != kAskBreak || !ConversionWorkerHeld()) {
                     return false;
                 }
@@ -97,7 +87,7 @@ test::ModalAnswerer::Step AnswerBreak(QMessageBox::StandardButton button, RunEnd
 // empty) and leaves it open for the next step.
 test::ModalAnswerer::Step WithScreenshot(const QString& name) {
     return {QString("a message box to photograph"), [name] {
-                QMessageBox* box = test::VisibleMessageBox();
+                QMessageBox* box = test::VisibleWindow<QMessageBox>();
                 if (box == nullptr) {
                     return false;
                 }
@@ -111,7 +101,7 @@ test::ModalAnswerer::Step WithScreenshot(const QString& name) {
 // A step: records the end state and presses OK (or the close box).
 test::ModalAnswerer::Step AtEnd(RunEnd* end, bool closeBox, const QString& screenshot) {
     return {QString("the progress window at the end of the run"), [end, closeBox, screenshot] {
-                ProgressWindow* window = VisibleProgress();
+                ProgressWindow* window = test::VisibleWindow<ProgressWindow>();
                 if (window == nullptr || !window->Ended()) {
                     return false;
                 }
@@ -366,7 +356,7 @@ class ConversionRunTest : public QObject {
         window.RunCommand(14);
         TARVIK_VERIFY_ANSWERED(answerer);
         QCOMPARE(end.Text, QString("Files converted: 0 of 1"));
-        QVERIFY(!VisibleProgress());
+        QVERIFY(!test::VisibleWindow<ProgressWindow>());
         QCOMPARE(QString::fromStdString(Settings.File.RecentOutFolders),
                  QString::fromStdString(out_ + "\t" + bare));
     }
@@ -590,7 +580,7 @@ class ConversionRunTest : public QObject {
         RunEnd end;
         if (source == "progress") {
             steps.push_back({"the progress window's end to open the folder", [] {
-                                 ProgressWindow* w = VisibleProgress();
+                                 ProgressWindow* w = test::VisibleWindow<ProgressWindow>();
                                  if (w == nullptr || !w->Ended()) {
                                      return false;
                                  }

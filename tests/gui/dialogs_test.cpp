@@ -31,17 +31,6 @@
 namespace tarvik {
 namespace {
 
-template <typename Dialog>
-Dialog* VisibleDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<Dialog*>(widget);
-            dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
 // Where a click lands on the text of a link label.
 QPoint OnLinkText(const QLabel* link) {
     return {link->fontMetrics().averageCharWidth() * 3, link->height() / 2};
@@ -99,7 +88,7 @@ class DialogsTest : public QObject {
         window.Finish();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.CommandAction(kCommandAbout)->trigger();
-        AboutWindow* about = VisibleDialog<AboutWindow>();
+        AboutWindow* about = test::VisibleWindow<AboutWindow>();
         QVERIFY(about != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(about));
         QCOMPARE(about->windowTitle(), QString("About..."));
@@ -150,7 +139,7 @@ class DialogsTest : public QObject {
         window.Finish();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.RunCommand(kCommandAbout);
-        QPointer<AboutWindow> about = VisibleDialog<AboutWindow>();
+        QPointer<AboutWindow> about = test::VisibleWindow<AboutWindow>();
         QVERIFY(about != nullptr);
         QTRY_COMPARE(QApplication::activeWindow(), about.data());
         if (how == "Return") {
@@ -253,7 +242,7 @@ class DialogsTest : public QObject {
         window.Finish();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         window.CommandAction(kCommandFindConverter)->trigger();
-        QPointer<FinderWindow> finder = VisibleDialog<FinderWindow>();
+        QPointer<FinderWindow> finder = test::VisibleWindow<FinderWindow>();
         QVERIFY(finder != nullptr);
         // A dialog counts as active while its owner is; wait for the finder itself.
         QTRY_COMPARE(QApplication::activeWindow(), finder.data());
@@ -327,7 +316,7 @@ class DialogsTest : public QObject {
         QStringList warnings;
         test::ModalAnswerer answerer(
             {{"the box saying nothing opens " + target, [&warnings, source] {
-                  QMessageBox* box = test::VisibleMessageBox();
+                  QMessageBox* box = test::VisibleWindow<QMessageBox>();
                   if (box == nullptr) {
                       return false;
                   }
@@ -346,14 +335,14 @@ class DialogsTest : public QObject {
             window.RunCommand(kCommandHomepage);
         } else if (source == "finder") {
             window.CommandAction(kCommandFindConverter)->trigger();
-            FinderWindow* finder = VisibleDialog<FinderWindow>();
+            FinderWindow* finder = test::VisibleWindow<FinderWindow>();
             QVERIFY(finder != nullptr);
             finder->FromBox()->setText("png");
             finder->ToBox()->setText("bmp");
             QTest::keyClick(finder->FromBox(), Qt::Key_Return);
         } else {
             window.CommandAction(kCommandAbout)->trigger();
-            AboutWindow* about = VisibleDialog<AboutWindow>();
+            AboutWindow* about = test::VisibleWindow<AboutWindow>();
             QVERIFY(about != nullptr);
             QVERIFY(QTest::qWaitForWindowExposed(about));
             QLabel* link = source == "web link" ? about->WebLink() : about->MailLink();
@@ -387,7 +376,7 @@ class DialogsTest : public QObject {
         QSize size;
         test::ModalAnswerer answerer(
             {{"the uninstall window", [&] {
-                  UninstallWindow* window = VisibleDialog<UninstallWindow>();
+                  UninstallWindow* window = test::VisibleWindow<UninstallWindow>();
                   if (window == nullptr) {
                       return false;
                   }

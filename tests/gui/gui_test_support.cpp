@@ -241,18 +241,9 @@ bool ModalAnswerer::Finish() {
     return Done() && failure_.isEmpty();
 }
 
-QMessageBox* VisibleMessageBox() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
-}
-
 ModalAnswerer::Step AnswerMessageBox(QMessageBox::StandardButton button, QStringList* texts) {
     return {QStringLiteral("a message box to answer"), [button, texts] {
-                QMessageBox* box = VisibleMessageBox();
+                QMessageBox* box = VisibleWindow<QMessageBox>();
                 if (box == nullptr) {
                     return false;
                 }
@@ -262,20 +253,6 @@ ModalAnswerer::Step AnswerMessageBox(QMessageBox::StandardButton button, QString
                 return true;
             }};
 }
-
-namespace {
-
-QFileDialog* VisibleFileDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QFileDialog*>(widget);
-            dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 ModalAnswerer::Step ChooseInFileDialog(const QString& path, QStringList* seen) {
     struct Chosen {
@@ -287,7 +264,7 @@ ModalAnswerer::Step ChooseInFileDialog(const QString& path, QStringList* seen) {
                 if (chosen->Pressed) {
                     return chosen->Dialog.isNull() || !chosen->Dialog->isVisible();
                 }
-                QFileDialog* dialog = VisibleFileDialog();
+                QFileDialog* dialog = VisibleWindow<QFileDialog>();
                 auto* name =
                     dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("fileNameEdit");
                 if (name == nullptr) {

@@ -96,8 +96,18 @@ class ModalAnswerer : public QObject {
 // out (no keyboard reaches them).
 QStringList UnnamedControls(QWidget* root);
 
-// The visible message box, if any.
-QMessageBox* VisibleMessageBox();
+// The visible top-level window of the class (a message box, a file dialog,
+// one of the program's windows), if any.
+template <typename Window>
+Window* VisibleWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget);
+            window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 // A step: records the file dialog's title and filters and chooses path
 // (a folder when it ends with "/"; several files as "\"a\" \"b\"") as a

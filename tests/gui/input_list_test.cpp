@@ -36,16 +36,6 @@ QStringList Listed(const MainControls& controls, const QString& root) {
     return lines;
 }
 
-InputListDialog* VisibleListDialog() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<InputListDialog*>(widget);
-            dialog != nullptr && dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
-
 // The button the box shows for its list action.
 QToolButton* BoxButton(const MainControls& controls) {
     for (QToolButton* button : controls.InputFileBox->findChildren<QToolButton*>()) {
@@ -212,7 +202,8 @@ class InputListTest : public QObject {
         QTest::newRow("a folder without photos")
             << "a.jpg"
             << "none" << QStringList{"a.jpg|"} << ""
-            << "No input file(s) found. Please, add valid file(s) and try again!\n  ROOT/none/: is a folder without photos; JPEG files end in .jpg, "
+            << "No input file(s) found. Please, add valid file(s) and try again!\n  ROOT/none/: is "
+               "a folder without photos; JPEG files end in .jpg, "
                ".jpeg, .jpe, .jif";
     }
 
@@ -326,7 +317,7 @@ class InputListTest : public QObject {
         const bool shoot = QTest::currentDataTag() == QString("Delete key on one row");
         test::ModalAnswerer answerer(
             {{"the Input Files dialog to edit", [&shown, edit, ok, shoot] {
-                  InputListDialog* dialog = VisibleListDialog();
+                  InputListDialog* dialog = test::VisibleWindow<InputListDialog>();
                   if (dialog == nullptr || QApplication::activeWindow() != dialog) {
                       return false;
                   }

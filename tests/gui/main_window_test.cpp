@@ -464,8 +464,7 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("outputFolder");
         QTest::addColumn<QString>("warning");  // "" when no box opens
         const QStringList abc{"a.jpg|", "b.jpg|", "c.jpg|"};
-        const QString empty =
-            "No input file(s) found. Please, add valid file(s) and try again!";
+        const QString empty = "No input file(s) found. Please, add valid file(s) and try again!";
         QTest::newRow("one photo")
             << QStringList{} << QStringList{"c.jpg"} << QStringList{"c.jpg|"} << ""
             << ""
@@ -582,7 +581,7 @@ class MainWindowTest : public QObject {
         QStringList seen;
         test::ModalAnswerer answerer({{"a box holding the window to take a hand-over",
                                        [&window, box, this] {
-                                           if (test::VisibleMessageBox() == nullptr) {
+                                           if (test::VisibleWindow<QMessageBox>() == nullptr) {
                                                return false;
                                            }
                                            window.TakeHandOver(photo_);

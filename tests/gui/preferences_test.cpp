@@ -278,6 +278,26 @@ class PreferencesTest : public QObject {
         QTest::newRow("gamma") << 0 << 0 << 101 << false << 1;
         QTest::newRow("invert") << 0 << 0 << 100 << true << 1;
     }
+    void colorCorrection() {
+        QFETCH(int, brightness);
+        QFETCH(int, contrast);
+        QFETCH(int, gamma);
+        QFETCH(bool, invert);
+        QFETCH(int, expected);
+        Settings.Adjustment.DoImageColorCorrection = static_cast<Flag>(1 - expected);
+        Fixture f;
+        f.Row(kAdjustment, "Image Brightness").Spin->setValue(brightness);
+        f.Row(kAdjustment, "Image Contrast").Spin->setValue(contrast);
+        f.Row(kAdjustment, "Image Gamma").Spin->setValue(gamma);
+        f.Row(kAdjustment, "Image Invert").Check->setChecked(invert);
+        f.dialog->OkButton()->click();
+        QCOMPARE(int(Settings.Adjustment.DoImageColorCorrection), expected);
+        QCOMPARE(Settings.Adjustment.ImageBrightness, brightness);
+        QCOMPARE(Settings.Adjustment.ImageGamma, static_cast<float>(gamma) / 100.0f);
+        QCOMPARE(f.refreshed, 1);
+        QCOMPARE(f.refreshedEntry, 0);  // the one output format of this build
+    }
+
     // The Advanced page offers Keep Subfolders: a click on the box turns the
     // setting over on OK, and Cancel keeps it.
     void keepSubfolders_data() {
@@ -304,26 +324,6 @@ class PreferencesTest : public QObject {
         QCOMPARE(box->isChecked(), before != 1);
         (ok ? f.dialog->OkButton() : f.dialog->CancelButton())->click();
         QCOMPARE(int(Settings.Advanced.KeepSubfolders), after);
-    }
-
-    void colorCorrection() {
-        QFETCH(int, brightness);
-        QFETCH(int, contrast);
-        QFETCH(int, gamma);
-        QFETCH(bool, invert);
-        QFETCH(int, expected);
-        Settings.Adjustment.DoImageColorCorrection = static_cast<Flag>(1 - expected);
-        Fixture f;
-        f.Row(kAdjustment, "Image Brightness").Spin->setValue(brightness);
-        f.Row(kAdjustment, "Image Contrast").Spin->setValue(contrast);
-        f.Row(kAdjustment, "Image Gamma").Spin->setValue(gamma);
-        f.Row(kAdjustment, "Image Invert").Check->setChecked(invert);
-        f.dialog->OkButton()->click();
-        QCOMPARE(int(Settings.Adjustment.DoImageColorCorrection), expected);
-        QCOMPARE(Settings.Adjustment.ImageBrightness, brightness);
-        QCOMPARE(Settings.Adjustment.ImageGamma, static_cast<float>(gamma) / 100.0f);
-        QCOMPARE(f.refreshed, 1);
-        QCOMPARE(f.refreshedEntry, 0);  // the one output format of this build
     }
 
     // A new icon size reloads the icons; a new theme reloads everything.
@@ -477,7 +477,7 @@ class PreferencesTest : public QObject {
         QTimer watch;  // a question box would run its own loop inside the key press
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, [&asked] {
-            if (QMessageBox* box = test::VisibleMessageBox()) {
+            if (QMessageBox* box = test::VisibleWindow<QMessageBox>()) {
                 asked << box->text();
                 box->button(QMessageBox::No)->click();
             }
@@ -552,12 +552,7 @@ class PreferencesTest : public QObject {
         QStringList effects;
         test::ModalAnswerer answerer(
             {{"the font chooser", [&effects, family] {
-                  QFontDialog* chooser = nullptr;
-                  for (QWidget* w : QApplication::topLevelWidgets()) {
-                      if (auto* d = qobject_cast<QFontDialog*>(w); d != nullptr && d->isVisible()) {
-                          chooser = d;
-                      }
-                  }
+                  QFontDialog* chooser = test::VisibleWindow<QFontDialog>();
                   if (chooser == nullptr) {
                       return false;
                   }

@@ -50,7 +50,7 @@ QString Describe(const QMessageBox& box) {
 // when it has no such button (so a wrong box never leaves the test hanging).
 test::ModalAnswerer::Step Answer(QMessageBox::StandardButton button, QStringList* seen) {
     return {QString("a message box to answer"), [button, seen] {
-                QMessageBox* box = test::VisibleMessageBox();
+                QMessageBox* box = test::VisibleWindow<QMessageBox>();
                 if (box == nullptr) {
                     return false;
                 }
@@ -233,7 +233,7 @@ class UpdatePromptsTest : public QObject {
             ++ticks;
             const QCursor* cursor = QApplication::overrideCursor();
             busyCursor = busyCursor || (cursor != nullptr && cursor->shape() == Qt::WaitCursor);
-            if (test::VisibleMessageBox() == nullptr) {
+            if (test::VisibleWindow<QMessageBox>() == nullptr) {
                 window.update();
             }
         });

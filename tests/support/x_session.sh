@@ -7,6 +7,10 @@
 # Seconds any one wait may take: far above a loaded machine's need.
 WAIT_SECONDS=${WAIT_SECONDS:-20}
 
+# The AT-SPI scripts import a module beside them: no byte-code cache may
+# land in the source tree.
+export PYTHONDONTWRITEBYTECODE=1
+
 skip() { echo "SKIPPED: $*"; exit 77; }
 
 # The names of the visible windows, for a failure line.

@@ -18,6 +18,7 @@ namespace tarvik {
 namespace {
 
 using test_bitmaps::EngineTest;
+using test_bitmaps::PixelFromTop;
 using test_bitmaps::Rgb;
 using test_bitmaps::SolidBitmap;
 
@@ -29,12 +30,6 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kYellow{255, 255, 0};
-
-// y counted from the top, as the bands are laid out.
-Rgb At(const Bitmap& b, int x, int y) {
-    return test_bitmaps::PixelAt(b, static_cast<unsigned>(x),
-                                 FreeImage_GetHeight(b.get()) - 1 - static_cast<unsigned>(y));
-}
 
 void ExpectNear(const Rgb& actual, const Rgb& expected, int tolerance, const std::string& where) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << where << " " << actual;
@@ -158,7 +153,7 @@ TEST_F(FrameTest, BandsCornersOpacityAndDepth) {
         EXPECT_EQ(FreeImage_GetWidth(out.get()), static_cast<unsigned>(kW));
         EXPECT_EQ(FreeImage_GetHeight(out.get()), static_cast<unsigned>(kH));
         for (const Probe& p : c.probes) {
-            ExpectNear(At(out, p.x, p.y), p.expected, c.tolerance,
+            ExpectNear(PixelFromTop(out, p.x, p.y), p.expected, c.tolerance,
                        "at " + std::to_string(p.x) + "," + std::to_string(p.y));
         }
         test::SaveForViewing(out, "frame_" + std::string(c.name));
@@ -171,9 +166,9 @@ TEST_F(FrameTest, TheCornerDiagonalIsSharedByTheTwoBands) {
     // Along the top-left corner's diagonal the colour turns from the top
     // band's to the left band's within a pixel, and the picture never shows.
     for (int i = 1; i < 19; ++i) {
-        EXPECT_EQ(At(out, i + 1, i - 1), kRed) << i;
-        EXPECT_EQ(At(out, i - 1, i + 1), kYellow) << i;
-        const Rgb mid = At(out, i, i);
+        EXPECT_EQ(PixelFromTop(out, i + 1, i - 1), kRed) << i;
+        EXPECT_EQ(PixelFromTop(out, i - 1, i + 1), kYellow) << i;
+        const Rgb mid = PixelFromTop(out, i, i);
         EXPECT_EQ(mid.r, 255) << i;
         EXPECT_EQ(mid.b, 0) << i;
     }
@@ -194,8 +189,8 @@ TEST_F(FrameTest, ColourTextsOfAnotherLengthGiveBlack) {
     Widths(10, 10, 10, 10);
     settings_.Frame.SolidTopColor = "FF00";
     const Bitmap out = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH, settings_.Frame);
-    EXPECT_EQ(At(out, 50, 5), (Rgb{0, 0, 0}));
-    EXPECT_EQ(At(out, 95, 40), kGreen);
+    EXPECT_EQ(PixelFromTop(out, 50, 5), (Rgb{0, 0, 0}));
+    EXPECT_EQ(PixelFromTop(out, 95, 40), kGreen);
 }
 
 // The frame as it was drawn before the bands were drawn alone: one layer of
@@ -322,13 +317,13 @@ TEST_F(FrameTest, ExtremeWidthsAreDrawnAsTheirGeometrySays) {
     ASSERT_TRUE(full);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
-            ASSERT_NE(At(full, x, y), kGrey) << x << "," << y;
+            ASSERT_NE(PixelFromTop(full, x, y), kGrey) << x << "," << y;
         }
     }
     Widths(INT_MAX, 0, INT_MAX, 0);
     const Bitmap topLeft = FrameStep(SolidBitmap(kW, kH, kGrey), kW, kH, settings_.Frame);
-    EXPECT_EQ(At(topLeft, kW - 1, 0), kRed);
-    EXPECT_EQ(At(topLeft, 0, kH - 1), kYellow);
+    EXPECT_EQ(PixelFromTop(topLeft, kW - 1, 0), kRed);
+    EXPECT_EQ(PixelFromTop(topLeft, 0, kH - 1), kYellow);
     test::SaveForViewing(full, "frame_extreme_widths");
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 using test_bitmaps::Clone;
 using test_bitmaps::EngineTest;
+using test_bitmaps::PixelFromTop;
 using test_bitmaps::Rgb;
 using test_bitmaps::SamePixels;
 using test_bitmaps::ScratchFolder;
@@ -29,12 +30,6 @@ using test_bitmaps::SolidBitmap;
 constexpr Rgb kGrey{128, 128, 128};
 constexpr Rgb kMagenta{255, 0, 255};
 constexpr Rgb kWhite{255, 255, 255};
-
-// y counted from the top, as positions are measured.
-Rgb At(const Bitmap& b, int x, int y) {
-    return test_bitmaps::PixelAt(b, static_cast<unsigned>(x),
-                                 FreeImage_GetHeight(b.get()) - 1 - static_cast<unsigned>(y));
-}
 
 bool Near(const Rgb& a, const Rgb& b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -63,7 +58,7 @@ Box BoxWhere(const Bitmap& b, Pred pred) {
     const int h = static_cast<int>(FreeImage_GetHeight(b.get()));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (!pred(At(b, x, y))) {
+            if (!pred(PixelFromTop(b, x, y))) {
                 continue;
             }
             if (box.Empty()) {
@@ -205,7 +200,7 @@ TEST_F(WatermarkTest, ABoxWiderThanTheImageIsCutFromItsLeftEnd) {
         EXPECT_EQ(box.right, 119);
         for (int y = 0; y < 60; ++y) {
             for (int x = 0; x < 120; ++x) {
-                ASSERT_EQ(At(cut, x, y), At(wide, x, y)) << x << "," << y;
+                ASSERT_EQ(PixelFromTop(cut, x, y), PixelFromTop(wide, x, y)) << x << "," << y;
             }
         }
     }
@@ -313,7 +308,7 @@ TEST_F(WatermarkTest, SeveralLinesAreSplitAtTheLineBreakInAnyCase) {
             const int w = box.Width();
             for (int y = 0; y < lineHeight; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    if (At(out, x, y).g > 200) {
+                    if (PixelFromTop(out, x, y).g > 200) {
                         b.left = b.Empty() ? x : std::min(b.left, x);
                         b.right = std::max(b.right, x);
                         b.top = 0;
@@ -395,7 +390,7 @@ TEST_F(WatermarkTest, PlainTextHasTwoColoursAndSmoothTextHasShades) {
         int shades = 0;
         for (int y = box.top; y <= box.bottom; ++y) {
             for (int x = box.left; x <= box.right; ++x) {
-                const Rgb c = At(out, x, y);
+                const Rgb c = PixelFromTop(out, x, y);
                 shades += !Near(c, kMagenta, 3) && !Near(c, kWhite, 3);
             }
         }
@@ -421,7 +416,7 @@ TEST_F(WatermarkTest, RotationTurnsTheLayerCounterClockwise) {
     const double diagonal = (straight.Width() + straight.Height()) / std::sqrt(2.0);
     EXPECT_NEAR(grown.Width(), diagonal, 3);
     EXPECT_NEAR(grown.Height(), diagonal, 3);
-    EXPECT_EQ(At(slanted, grown.left, grown.top), kGrey);  // a transparent new corner
+    EXPECT_EQ(PixelFromTop(slanted, grown.left, grown.top), kGrey);  // a transparent new corner
     for (const int angle : {0, 360, -90}) {
         settings_.Watermark.TextRotation = angle;
         const Box box = ChangedBox(Draw(400, 400));
@@ -464,7 +459,7 @@ TEST_F(WatermarkTest, FontLoading) {
     // Without a font there is no text watermark, but the image is 24-bit.
     Bitmap out = Mark(test_bitmaps::GreyBitmap(64, 48), 64, 48, settings_, nullptr);
     EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
-    EXPECT_EQ(At(out, 10, 10), (Rgb{0, 0, 0}));
+    EXPECT_EQ(PixelFromTop(out, 10, 10), (Rgb{0, 0, 0}));
 }
 
 TEST_F(WatermarkTest, StylesAndEffectsChangeTheGlyphs) {
@@ -474,7 +469,7 @@ TEST_F(WatermarkTest, StylesAndEffectsChangeTheGlyphs) {
         int n = 0;
         for (int y = 0; y < 60; ++y) {
             for (int x = 0; x < 300; ++x) {
-                n += Near(At(b, x, y), kWhite, 3);
+                n += Near(PixelFromTop(b, x, y), kWhite, 3);
             }
         }
         return n;
@@ -559,9 +554,11 @@ TEST_F(ImageWatermarkTest, OpacityGreyAndTransparency) {
         ASSERT_TRUE(out);
         test::SaveForViewing(out, "watermark_" + std::string(c.name));
         EXPECT_EQ(FreeImage_GetBPP(out.get()), 24u);
-        EXPECT_TRUE(Near(At(out, 10, 10), c.left, 3)) << At(out, 10, 10) << " wanted " << c.left;
-        EXPECT_TRUE(Near(At(out, 30, 10), c.right, 3)) << At(out, 30, 10) << " wanted " << c.right;
-        EXPECT_EQ(At(out, 60, 50), kPhoto);
+        EXPECT_TRUE(Near(PixelFromTop(out, 10, 10), c.left, 3))
+            << PixelFromTop(out, 10, 10) << " wanted " << c.left;
+        EXPECT_TRUE(Near(PixelFromTop(out, 30, 10), c.right, 3))
+            << PixelFromTop(out, 30, 10) << " wanted " << c.right;
+        EXPECT_EQ(PixelFromTop(out, 60, 50), kPhoto);
         const Box box = ChangedBox(out, kPhoto);
         EXPECT_EQ(box.right, 39);
         EXPECT_EQ(box.bottom, 29);
